@@ -1,0 +1,39 @@
+#ifndef WERTSIEB_WERTE_KONVERTIERUNG_H
+#define WERTSIEB_WERTE_KONVERTIERUNG_H
+
+#include <string_view>
+
+// One record of the meter log, taken apart by fixed character columns:
+//
+//      16/11/2005           15:25:31            0004.718
+//   0    5  8  11           26 29 32            46   51
+//
+// Separators and blanks are never looked at, and nothing is validated.
+class werte_konvertierung {
+public:
+    werte_konvertierung() = default;
+    ~werte_konvertierung() = default;
+
+    // Fills every field but merker2 from the record and returns the reading.
+    // Reads positions 5 to 53 of zeile, whatever the line's length.
+    float einzelwerte(char* zeile);
+
+    // A field's decimal value exactly as std::atoi gives it for the field's
+    // characters up to the first NUL: blanks skipped, one sign, the leading
+    // digits, 0 when there are none.
+    static int feldwert(std::string_view feld);
+
+    int tag;
+    int monat;
+    int jahr;
+    int stunde;
+    int minute;
+    int sekunde;
+    int liter_vork;
+    int liter_nachk;
+    float durchfluss;
+    float merker1;
+    float merker2;
+};
+
+#endif

@@ -1,0 +1,122 @@
+// wertsieb: thins the log of a flow meter.
+//
+// Every line of the log holds a time stamp and a meter reading in fixed
+// columns. A line is reported when its seconds grow by more than three, or
+// its hour or its minute grows, each against the line just before it. The
+// report line gives the time, the reading and the difference to the reading
+// of the last report, on standard output and in the output file.
+
+#include "begruessung.h"
+#include "werte_konvertierung.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <limits>
+
+// The one line buffer. It is never cleared: every read overwrites it from
+// position 0 and leaves the bytes behind the new line's NUL as earlier lines
+// left them. The parser reads fixed positions up to 53 whatever the line's
+// length, so short lines, empty lines and the last read at end of file see
+// those leftovers, and the records depend on them.
+char zeile[1024];
+
+namespace {
+
+// A message framed by two line ends before and one behind; returns the exit
+// code for main to end with.
+int melde(const char* text, int exitcode)
+{
+    std::cout << std::endl << std::endl << text << std::endl;
+    return exitcode;
+}
+
+// Opening the output truncates it; when it is the log itself, the log is gone.
+bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
+{
+    std::error_code fehler;
+    return std::filesystem::is_regular_file(ausgabedatei, fehler) &&
+           std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
+}
+
+// The read stopped after 1023 characters in the middle of a line.
+bool ist_zeile_zu_lang(const std::istream& infile)
+{
+    return infile.fail() && !infile.eof() && !infile.bad();
+}
+
+void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, float differenz,
+                      std::ostream& konsole, std::ostream& outfile)
+{
+    char bericht[128];
+    const int laenge = std::snprintf(bericht, sizeof bericht, "Zeit : %d:%d:%d Durchfluss :%.6g Differenz : %.6g\n",
+                                     zeile1.stunde, zeile1.minute, zeile1.sekunde, static_cast<double>(durchfluss1),
+                                     static_cast<double>(differenz));
+    konsole.write(bericht, laenge).flush();
+    outfile.write(bericht, laenge).flush();
+}
+
+// The read that finds nothing more still makes a pass: it parses what the
+// previous line left in the buffer, finds no advance and ends the loop.
+void werte_sieben(std::istream& infile, std::ostream& konsole, std::ostream& outfile)
+{
+    werte_konvertierung zeile1;
+    float merker1 = 0;
+    int stunde = 0;
+    int minute = 0;
+    int sekunde = -3; // lets a first record report as soon as its seconds are 1 or more
+
+    while (!infile.fail()) {
+        infile.getline(zeile, sizeof zeile);
+        const float durchfluss1 = zeile1.einzelwerte(zeile);
+        if (zeile1.sekunde > sekunde + 3 || zeile1.stunde > stunde || zeile1.minute > minute) {
+            const float differenz = durchfluss1 - merker1;
+            schreibe_bericht(zeile1, durchfluss1, differenz, konsole, outfile);
+            merker1 = durchfluss1;
+        }
+        stunde = zeile1.stunde;
+        minute = zeile1.minute;
+        sekunde = zeile1.sekunde;
+
+        if (ist_zeile_zu_lang(infile)) {
+            infile.clear();
+            infile.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    begruessung intro;
+    intro.startmeldung(argc);
+
+    if (argc < 3) {
+        return melde("Fehler beim Erstellen der Ausgabedatei", 1);
+    }
+    if (ist_dieselbe_datei(argv[1], argv[2])) {
+        return melde("Fehler: Ausgabedatei und Wertedatei sind dieselbe Datei", 1);
+    }
+    std::ofstream outfile(argv[2]);
+    if (!outfile) {
+        return melde("Fehler beim Erstellen der Ausgabedatei", 1);
+    }
+    std::ifstream infile(argv[1]);
+    if (!infile) {
+        return melde("Fehler beim \xD6" "ffnen der Wertedatei", 2);
+    }
+
+    werte_sieben(infile, std::cout, outfile);
+
+    outfile.close();
+    infile.close();
+    if (outfile.fail()) {
+        return melde("Fehler beim Schreiben der Ausgabedatei", 1);
+    }
+    if (infile.bad()) {
+        return melde("Fehler beim Lesen der Wertedatei", 2);
+    }
+    return 0;
+}

@@ -1,0 +1,89 @@
+#include "werte_konvertierung.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::string demo_satz = "     16/11/2005           15:25:31            0004.718";
+const std::string kopfzeile = "#Die Formatierung MUSS EXAKT beachtet werden!!";
+
+struct Satzfall {
+    const char* name;
+    std::string vorher; // the line read before, whose bytes may remain behind the NUL
+    std::string zeile;
+    int tag, monat, jahr, stunde, minute, sekunde, liter_vork, liter_nachk;
+    float durchfluss;
+};
+
+// The demo record with the characters from position `ab` on replaced.
+std::string demo_mit(std::size_t ab, const std::string& teil)
+{
+    return demo_satz.substr(0, ab) + teil + (ab + teil.size() < demo_satz.size() ? demo_satz.substr(ab + teil.size()) : "");
+}
+
+const Satzfall satzfaelle[] = {
+    {"demo_record", "", demo_satz, 16, 11, 2005, 15, 25, 31, 4, 718, 4.718F},
+    {"heading_alone", "", kopfzeile, 0, 0, 0, 0, 0, 0, 0, 0, 0.0F},
+    {"heading_after_record", demo_satz, kopfzeile, 0, 0, 0, 0, 0, 0, 0, 718, 0.718F},
+    {"one_decimal_is_thousandths", "", demo_satz.substr(0, 46) + "0004.7", 16, 11, 2005, 15, 25, 31, 4, 7, 4.007F},
+    {"cut_after_integer_keeps_old_decimals", demo_satz,
+     "     17/12/2006           16:26:32            0005", 17, 12, 2006, 16, 26, 32, 5, 718, 5.718F},
+    {"ending_with_point_has_no_decimals", demo_satz,
+     "     17/12/2006           16:26:32            0005.", 17, 12, 2006, 16, 26, 32, 5, 0, 5.0F},
+    {"blank_sign_colon_letters", "", demo_mit(5, " 7/-1/1:ab"), 7, -1, 1, 15, 25, 31, 4, 718, 4.718F},
+    {"plus_and_tab", "", demo_mit(26, "+5:\t6:12"), 16, 11, 2005, 5, 6, 12, 4, 718, 4.718F},
+    {"year_with_blanks_and_sign", "", demo_mit(11, "  -7"), 16, 11, -7, 15, 25, 31, 4, 718, 4.718F},
+    {"double_sign_and_high_bytes", "", demo_mit(11, "+-12").substr(0, 26) + "\xE4" "5:\xA0" "6:5x", 16, 11, 0, 0, 0, 5, 0, 0, 0.0F},
+    {"one_digit_hour_shifts_columns", "", "     16/11/2005           9:15:27            0004.718", 16, 11, 2005, 9, 5, 7, 4, 18, 4.018F},
+    {"negative_reading", "", demo_mit(46, "-999.-99"), 16, 11, 2005, 15, 25, 31, -999, -99, -999.099F},
+    {"nul_inside_fields", "", demo_mit(29, std::string("1\0:\0" "5", 5)), 16, 11, 2005, 15, 1, 0, 4, 718, 4.718F},
+    {"short_line_reads_zeros_behind", "", "     01/02", 1, 2, 0, 0, 0, 0, 0, 0, 0.0F},
+};
+
+void PrintTo(const Satzfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class Satz : public testing::TestWithParam<Satzfall> {};
+
+TEST_P(Satz, FieldsAndReading)
+{
+    const Satzfall& fall = GetParam();
+    // The line buffer as the run leaves it: zeros at start, then each line
+    // written from position 0 with its NUL, older bytes behind.
+    char zeile[1024] = {};
+    std::memcpy(zeile, fall.vorher.data(), fall.vorher.size());
+    std::memcpy(zeile, fall.zeile.data(), fall.zeile.size());
+    zeile[fall.zeile.size()] = '\0';
+    char vorher[1024];
+    std::memcpy(vorher, zeile, sizeof zeile);
+
+    werte_konvertierung satz;
+    const float ergebnis = satz.einzelwerte(zeile);
+
+    EXPECT_EQ(satz.tag, fall.tag);
+    EXPECT_EQ(satz.monat, fall.monat);
+    EXPECT_EQ(satz.jahr, fall.jahr);
+    EXPECT_EQ(satz.stunde, fall.stunde);
+    EXPECT_EQ(satz.minute, fall.minute);
+    EXPECT_EQ(satz.sekunde, fall.sekunde);
+    EXPECT_EQ(satz.liter_vork, fall.liter_vork);
+    EXPECT_EQ(satz.liter_nachk, fall.liter_nachk);
+    EXPECT_EQ(satz.durchfluss, fall.durchfluss);
+    EXPECT_EQ(ergebnis, fall.durchfluss);
+    EXPECT_EQ(satz.merker1, static_cast<float>(fall.liter_nachk / 1000.0));
+    EXPECT_EQ(std::memcmp(vorher, zeile, sizeof zeile), 0) << "the parser must not write to the buffer";
+
+    werte_konvertierung nochmal;
+    EXPECT_EQ(nochmal.einzelwerte(zeile), ergebnis);
+    EXPECT_EQ(nochmal.sekunde, satz.sekunde);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, Satz, testing::ValuesIn(satzfaelle),
+                         [](const testing::TestParamInfo<Satzfall>& info) { return std::string(info.param.name); });
+
+} // namespace
