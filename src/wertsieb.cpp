@@ -8,12 +8,12 @@
 
 #include "begruessung.h"
 #include "werte_konvertierung.h"
+#include "zeilen_leser.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <limits>
 
 // The one line buffer. It is never cleared: every read overwrites it from
 // position 0 and leaves the bytes behind the new line's NUL as earlier lines
@@ -40,12 +40,8 @@ bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
            std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
 }
 
-// The read stopped after 1023 characters in the middle of a line.
-bool ist_zeile_zu_lang(const std::istream& infile)
-{
-    return infile.fail() && !infile.eof() && !infile.bad();
-}
-
+// The line is formatted once and goes to each stream in one write, followed
+// by the flush.
 void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, float differenz,
                       std::ostream& konsole, std::ostream& outfile)
 {
@@ -58,8 +54,10 @@ void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, floa
 }
 
 // The read that finds nothing more still makes a pass: it parses what the
-// previous line left in the buffer, finds no advance and ends the loop.
-void werte_sieben(std::istream& infile, std::ostream& konsole, std::ostream& outfile)
+// previous line left in the buffer, finds no advance and ends the loop. A
+// line too long for the buffer is handled for its first 1023 characters; the
+// reader skips the rest of it.
+void werte_sieben(zeilen_leser& infile, std::ostream& konsole, std::ostream& outfile)
 {
     werte_konvertierung zeile1;
     float merker1 = 0;
@@ -68,7 +66,7 @@ void werte_sieben(std::istream& infile, std::ostream& konsole, std::ostream& out
     int sekunde = -3; // lets a first record report as soon as its seconds are 1 or more
 
     while (!infile.fail()) {
-        infile.getline(zeile, sizeof zeile);
+        infile.lies_zeile(zeile, sizeof zeile);
         const float durchfluss1 = zeile1.einzelwerte(zeile);
         if (zeile1.sekunde > sekunde + 3 || zeile1.stunde > stunde || zeile1.minute > minute) {
             const float differenz = durchfluss1 - merker1;
@@ -78,11 +76,6 @@ void werte_sieben(std::istream& infile, std::ostream& konsole, std::ostream& out
         stunde = zeile1.stunde;
         minute = zeile1.minute;
         sekunde = zeile1.sekunde;
-
-        if (ist_zeile_zu_lang(infile)) {
-            infile.clear();
-            infile.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-        }
     }
 }
 
@@ -103,15 +96,15 @@ int main(int argc, char* argv[])
     if (!outfile) {
         return melde("Fehler beim Erstellen der Ausgabedatei", 1);
     }
-    std::ifstream infile(argv[1]);
-    if (!infile) {
+    zeilen_leser infile(argv[1]);
+    if (!infile.ist_offen()) {
         return melde("Fehler beim \xD6" "ffnen der Wertedatei", 2);
     }
 
     werte_sieben(infile, std::cout, outfile);
 
     outfile.close();
-    infile.close();
+    infile.schliesse();
     if (outfile.fail()) {
         return melde("Fehler beim Schreiben der Ausgabedatei", 1);
     }

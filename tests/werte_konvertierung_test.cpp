@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace {
@@ -85,5 +87,53 @@ TEST_P(Satz, FieldsAndReading)
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Satz, testing::ValuesIn(satzfaelle),
                          [](const testing::TestParamInfo<Satzfall>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+int atoi_auf(const unsigned char* feld, std::size_t laenge)
+{
+    char text[8] = {};
+    std::memcpy(text, feld, laenge);
+    return std::atoi(text);
+}
+
+int feldwert_auf(const unsigned char* feld, std::size_t laenge)
+{
+    return werte_konvertierung::feldwert({reinterpret_cast<const char*>(feld), laenge});
+}
+
+TEST(Feldwert, EqualsAtoiOnEveryTwoAndThreeByteField)
+{
+    unsigned char feld[3];
+    for (unsigned wert = 0; wert < (1U << 24); ++wert) {
+        feld[0] = static_cast<unsigned char>(wert);
+        feld[1] = static_cast<unsigned char>(wert >> 8);
+        feld[2] = static_cast<unsigned char>(wert >> 16);
+        ASSERT_EQ(feldwert_auf(feld, 3), atoi_auf(feld, 3)) << wert;
+        if (wert < (1U << 16)) {
+            ASSERT_EQ(feldwert_auf(feld, 2), atoi_auf(feld, 2)) << wert;
+        }
+    }
+}
+
+TEST(Feldwert, EqualsAtoiOnRandomFourByteFields)
+{
+    // Half the bytes from the characters that matter to the conversion, half
+    // from all 256, so that signs, blanks and digits meet in every order.
+    const std::string wichtig = std::string(" \t\n\v\f\r+-0123456789\0\x80\xA0\xFF", 22);
+    std::mt19937 zufall(20051116);
+    unsigned char feld[4];
+    for (int runde = 0; runde < 4000000; ++runde) {
+        for (unsigned char& zeichen : feld) {
+            const auto wahl = zufall();
+            zeichen = (wahl & 1U) != 0 ? static_cast<unsigned char>(wichtig[(wahl >> 1) % wichtig.size()])
+                                       : static_cast<unsigned char>(wahl >> 8);
+        }
+        ASSERT_EQ(feldwert_auf(feld, 4), atoi_auf(feld, 4))
+            << int(feld[0]) << ' ' << int(feld[1]) << ' ' << int(feld[2]) << ' ' << int(feld[3]);
+    }
+}
 
 } // namespace

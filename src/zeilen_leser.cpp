@@ -1,0 +1,98 @@
+#include "zeilen_leser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+// The block is allocated and zeroed once, so the memory of a run does not
+// depend on the size of the log.
+zeilen_leser::zeilen_leser(const char* name, std::size_t blockgroesse)
+    : fd_(::open(name, O_RDONLY | O_CLOEXEC)), block_(blockgroesse), pos_(block_.data()), ende_(block_.data())
+{
+}
+
+zeilen_leser::~zeilen_leser()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void zeilen_leser::schliesse()
+{
+    if (fd_ >= 0 && ::close(fd_) != 0) {
+        fail_ = true;
+    }
+    fd_ = -1;
+}
+
+// Next block into the buffer; false at the end of the file or on an error,
+// with eof or bad set.
+bool zeilen_leser::fuelle()
+{
+    ssize_t gelesen = 0;
+    do {
+        gelesen = ::read(fd_, block_.data(), block_.size());
+    } while (gelesen < 0 && errno == EINTR);
+    if (gelesen > 0) {
+        pos_ = block_.data();
+        ende_ = pos_ + gelesen;
+        return true;
+    }
+    if (gelesen == 0) {
+        eof_ = true;
+    } else {
+        bad_ = true;
+    }
+    return false;
+}
+
+void zeilen_leser::ueberspringe_rest()
+{
+    do {
+        const auto* zeilenende = static_cast<const char*>(std::memchr(pos_, '\n', ende_ - pos_));
+        if (zeilenende != nullptr) {
+            pos_ = zeilenende + 1;
+            return;
+        }
+        pos_ = ende_;
+    } while (fuelle());
+}
+
+void zeilen_leser::lies_zeile(char* zeile, std::size_t groesse)
+{
+    // As with a stream, a reader in any state but good reads nothing more.
+    if (eof_ || fail()) {
+        fail_ = true;
+        zeile[0] = '\0';
+        return;
+    }
+    const std::size_t hoechstens = groesse - 1;
+    std::size_t laenge = 0;
+    bool zeilenende_gelesen = false;
+    while (pos_ != ende_ || fuelle()) {
+        if (laenge == hoechstens) {
+            // Also consumes the line feed of a line that just fits.
+            ueberspringe_rest();
+            break;
+        }
+        const std::size_t stueck = std::min(static_cast<std::size_t>(ende_ - pos_), hoechstens - laenge);
+        const auto* zeilenende = static_cast<const char*>(std::memchr(pos_, '\n', stueck));
+        const std::size_t kopiert = zeilenende != nullptr ? static_cast<std::size_t>(zeilenende - pos_) : stueck;
+        std::memcpy(zeile + laenge, pos_, kopiert);
+        laenge += kopiert;
+        pos_ += kopiert;
+        if (zeilenende != nullptr) {
+            ++pos_;
+            zeilenende_gelesen = true;
+            break;
+        }
+    }
+    zeile[laenge] = '\0';
+    if (laenge == 0 && !zeilenende_gelesen) {
+        fail_ = true;
+    }
+}

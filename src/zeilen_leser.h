@@ -1,0 +1,46 @@
+#ifndef WERTSIEB_ZEILEN_LESER_H
+#define WERTSIEB_ZEILEN_LESER_H
+
+#include <cstddef>
+#include <vector>
+
+// Reads a file line by line in large blocks, with the rules of
+// std::istream::getline(zeile, groesse): at most groesse - 1 characters,
+// then a NUL; the line feed is consumed and not stored; the bytes behind the
+// NUL are left as they were. The states mirror the stream's: eof after the
+// end was reached, fail after a read that got nothing, bad after a read error.
+//
+// One difference: the rest of a line too long for the buffer is skipped up to
+// and including its line feed, so that the next read gets the next line; such
+// a read sets no failure, only eof when the line ran to the end of the file.
+class zeilen_leser {
+public:
+    static constexpr std::size_t standard_block = 64 * 1024;
+
+    explicit zeilen_leser(const char* name, std::size_t blockgroesse = standard_block);
+    ~zeilen_leser();
+    zeilen_leser(const zeilen_leser&) = delete;
+    zeilen_leser& operator=(const zeilen_leser&) = delete;
+
+    bool ist_offen() const { return fd_ >= 0; }
+    void lies_zeile(char* zeile, std::size_t groesse);
+    void schliesse();
+
+    bool eof() const { return eof_; }
+    bool fail() const { return fail_ || bad_; }
+    bool bad() const { return bad_; }
+
+private:
+    bool fuelle();
+    void ueberspringe_rest();
+
+    int fd_;
+    std::vector<char> block_;
+    const char* pos_;
+    const char* ende_;
+    bool eof_ = false;
+    bool fail_ = false;
+    bool bad_ = false;
+};
+
+#endif
