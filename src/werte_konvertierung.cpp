@@ -1,30 +1,6 @@
 #include "werte_konvertierung.h"
 
 
-// The fields are read in place rather than copied out for std::atoi; the
-// tests compare this with std::atoi on every 2- and 3-byte field. White space
-// is that of the C locale, which the program never changes. A field has at
-// most four characters, so the value cannot overflow.
-int werte_konvertierung::feldwert(std::string_view feld)
-{
-    const char* zeichen = feld.data();
-    const char* const ende = zeichen + feld.size();
-    while (zeichen != ende && (*zeichen == ' ' || (*zeichen >= '\t' && *zeichen <= '\r'))) {
-        ++zeichen;
-    }
-    bool negativ = false;
-    if (zeichen != ende && (*zeichen == '+' || *zeichen == '-')) {
-        negativ = *zeichen == '-';
-        ++zeichen;
-    }
-    int wert = 0;
-    while (zeichen != ende && *zeichen >= '0' && *zeichen <= '9') {
-        wert = wert * 10 + (*zeichen - '0');
-        ++zeichen;
-    }
-    return negativ ? -wert : wert;
-}
-
 float werte_konvertierung::einzelwerte(char* zeile)
 {
     const std::string_view tag_(zeile + 5, 2);

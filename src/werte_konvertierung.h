@@ -34,6 +34,46 @@ public:
     float durchfluss;
     float merker1;
     float merker2;
+
+private:
+    static int feldwert_allgemein(std::string_view feld);
 };
+
+// The fields are read in place rather than copied out for std::atoi; the
+// tests compare this with std::atoi on every 2- and 3-byte field. White space
+// is that of the C locale, which the program never changes. A field has at
+// most four characters, so the value cannot overflow.
+inline int werte_konvertierung::feldwert(std::string_view feld)
+{
+    // Most fields are plain digits; the rest take the general way.
+    int ziffern = 0;
+    for (const char zeichen : feld) {
+        if (zeichen < '0' || zeichen > '9') {
+            return feldwert_allgemein(feld);
+        }
+        ziffern = ziffern * 10 + (zeichen - '0');
+    }
+    return ziffern;
+}
+
+inline int werte_konvertierung::feldwert_allgemein(std::string_view feld)
+{
+    const char* zeichen = feld.data();
+    const char* const ende = zeichen + feld.size();
+    while (zeichen != ende && (*zeichen == ' ' || (*zeichen >= '\t' && *zeichen <= '\r'))) {
+        ++zeichen;
+    }
+    bool negativ = false;
+    if (zeichen != ende && (*zeichen == '+' || *zeichen == '-')) {
+        negativ = *zeichen == '-';
+        ++zeichen;
+    }
+    int wert = 0;
+    while (zeichen != ende && *zeichen >= '0' && *zeichen <= '9') {
+        wert = wert * 10 + (*zeichen - '0');
+        ++zeichen;
+    }
+    return negativ ? -wert : wert;
+}
 
 #endif

@@ -6,13 +6,15 @@
 // report line gives the time, the reading and the difference to the reading
 // of the last report, on standard output and in the output file.
 
+#include "ausgabe_datei.h"
 #include "begruessung.h"
 #include "werte_konvertierung.h"
 #include "zeilen_leser.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 // The one line buffer. It is never cleared: every read overwrites it from
@@ -40,24 +42,24 @@ bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
            std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
 }
 
-// The line is formatted once and goes to each stream in one write, followed
-// by the flush.
+// The line is formatted once and goes to each file in one write, which is
+// its flush.
 void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, float differenz,
-                      std::ostream& konsole, std::ostream& outfile)
+                      ausgabe_datei& konsole, ausgabe_datei& outfile)
 {
     char bericht[128];
     const int laenge = std::snprintf(bericht, sizeof bericht, "Zeit : %d:%d:%d Durchfluss :%.6g Differenz : %.6g\n",
                                      zeile1.stunde, zeile1.minute, zeile1.sekunde, static_cast<double>(durchfluss1),
                                      static_cast<double>(differenz));
-    konsole.write(bericht, laenge).flush();
-    outfile.write(bericht, laenge).flush();
+    konsole.schreibe(bericht, static_cast<std::size_t>(laenge));
+    outfile.schreibe(bericht, static_cast<std::size_t>(laenge));
 }
 
 // The read that finds nothing more still makes a pass: it parses what the
 // previous line left in the buffer, finds no advance and ends the loop. A
 // line too long for the buffer is handled for its first 1023 characters; the
 // reader skips the rest of it.
-void werte_sieben(zeilen_leser& infile, std::ostream& konsole, std::ostream& outfile)
+void werte_sieben(zeilen_leser& infile, ausgabe_datei& konsole, ausgabe_datei& outfile)
 {
     werte_konvertierung zeile1;
     float merker1 = 0;
@@ -92,8 +94,8 @@ int main(int argc, char* argv[])
     if (ist_dieselbe_datei(argv[1], argv[2])) {
         return melde("Fehler: Ausgabedatei und Wertedatei sind dieselbe Datei", 1);
     }
-    std::ofstream outfile(argv[2]);
-    if (!outfile) {
+    ausgabe_datei outfile(argv[2]);
+    if (!outfile.ist_offen()) {
         return melde("Fehler beim Erstellen der Ausgabedatei", 1);
     }
     zeilen_leser infile(argv[1]);
@@ -101,11 +103,14 @@ int main(int argc, char* argv[])
         return melde("Fehler beim \xD6" "ffnen der Wertedatei", 2);
     }
 
-    werte_sieben(infile, std::cout, outfile);
+    // The greeting's console output is flushed, so the report lines may go to
+    // standard output directly. Write errors there are not looked at.
+    ausgabe_datei konsole(STDOUT_FILENO);
+    werte_sieben(infile, konsole, outfile);
 
-    outfile.close();
+    outfile.schliesse();
     infile.schliesse();
-    if (outfile.fail()) {
+    if (outfile.fehler()) {
         return melde("Fehler beim Schreiben der Ausgabedatei", 1);
     }
     if (infile.bad()) {

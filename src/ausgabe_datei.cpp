@@ -1,0 +1,41 @@
+#include "ausgabe_datei.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+ausgabe_datei::ausgabe_datei(const char* name)
+    : fd_(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), eigen_(true)
+{
+}
+
+ausgabe_datei::ausgabe_datei(int fd) : fd_(fd), eigen_(false) {}
+
+ausgabe_datei::~ausgabe_datei()
+{
+    if (eigen_ && fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void ausgabe_datei::schreibe(const char* text, std::size_t laenge)
+{
+    while (laenge > 0 && !fehler_) {
+        const ssize_t geschrieben = ::write(fd_, text, laenge);
+        if (geschrieben > 0) {
+            text += geschrieben;
+            laenge -= static_cast<std::size_t>(geschrieben);
+        } else if (geschrieben == 0 || errno != EINTR) {
+            fehler_ = true;
+        }
+    }
+}
+
+void ausgabe_datei::schliesse()
+{
+    if (eigen_ && fd_ >= 0 && ::close(fd_) != 0) {
+        fehler_ = true;
+    }
+    fd_ = -1;
+}

@@ -1,0 +1,30 @@
+#ifndef WERTSIEB_AUSGABE_DATEI_H
+#define WERTSIEB_AUSGABE_DATEI_H
+
+#include <cstddef>
+
+// A file that gets whole report lines, each in one write(2), so that every
+// line is on disk (flushed) as soon as it is written. Any failed write or
+// close is remembered; the caller asks once at the end.
+class ausgabe_datei {
+public:
+    // Creates the file, or truncates an existing one.
+    explicit ausgabe_datei(const char* name);
+    // An already open descriptor, such as standard output; it is not closed.
+    explicit ausgabe_datei(int fd);
+    ~ausgabe_datei();
+    ausgabe_datei(const ausgabe_datei&) = delete;
+    ausgabe_datei& operator=(const ausgabe_datei&) = delete;
+
+    bool ist_offen() const { return fd_ >= 0; }
+    void schreibe(const char* text, std::size_t laenge);
+    void schliesse();
+    bool fehler() const { return fehler_; }
+
+private:
+    int fd_;
+    bool eigen_;
+    bool fehler_ = false;
+};
+
+#endif
