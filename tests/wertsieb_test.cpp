@@ -3,6 +3,7 @@
 // code.
 
 #include "begruessung.h"
+#include "referenz.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
-#include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -320,14 +320,104 @@ void PrintTo(const Logfall& fall, std::ostream* aus)
     *aus << fall.name;
 }
 
+// Inputs no meter writes, but a log may hold: their report lines are worked
+// out the plain way and must come out byte for byte.
+std::string binaerdatei()
+{
+    std::mt19937 zufall(54);
+    std::string bytes(200000, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(zufall());
+    }
+    return bytes;
+}
+
+std::string viele_kurze_zeilen()
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i) {
+        // Short lines keep reading the minutes and seconds of the record
+        // before them, each shorter than the one before it in the round.
+        const std::string voll = satz("1" + std::to_string(i / 3600 % 10) + ":" + std::to_string(10 + i / 60 % 50) +
+                                          ":" + std::to_string(10 + i % 50),
+                                      "0001.250");
+        text += i % 7 == 0 ? voll : voll.substr(0, static_cast<std::size_t>(i % 60));
+        text += '\n';
+    }
+    return text;
+}
+
+// A log built when its case runs, so that large ones cost nothing elsewhere.
+struct SchlechterLogfall {
+    const char* name;
+    std::string (*log)();
+    std::string bericht; // empty: as worked out plainly, which must report something
+};
+
+void PrintTo(const SchlechterLogfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const SchlechterLogfall schlechte_logs[] = {
+    // The prefix shifts the second record by four columns: it reads as
+    // 0:1:0 and is not reported; the third record's minute is not a number.
+    {"bytes_above_0x7f",
+     [] {
+         return satz("15:25:31", "0004.500") + "\n" + "\xE4\xF6\xFC\xDF" + satz("15:46:16", "0005.000") + "\n" +
+                "     16/11/2005           15:\xB5" "7:16            0005.125\n";
+     },
+     bericht_eines_satzes + "Zeit : 15:0:16 Durchfluss :5.125 Differenz : 0.625\n"},
+    {"nul_bytes_inside_lines",
+     [] {
+         return std::string("     16/11/2005           15:2\0:31            0004.500\n", 55) +
+                std::string("     16/11/2005           16:\0" "5:\0" "9            00\0" "6.250\n", 55);
+     },
+     "Zeit : 15:2:31 Durchfluss :4.5 Differenz : 4.5\nZeit : 16:0:0 Durchfluss :0.25 Differenz : -4.25\n"},
+    // The cut record takes its reading from the record before it.
+    {"ends_inside_a_record",
+     [] { return satz("15:25:31", "0004.500") + "\n" + satz("15:46:16", "0005.000").substr(0, 40); },
+     bericht_eines_satzes + "Zeit : 15:46:16 Durchfluss :4.5 Differenz : 0\n"},
+    {"binary_file", binaerdatei, ""},
+    {"many_short_lines", viele_kurze_zeilen, ""},
+};
+
 class Log : public testing::TestWithParam<Logfall> {};
 TEST_P(Log, ReportLines)
 {
     const Logfall& fall = GetParam();
     pruefe({fall.name, {"log", "aus.txt"}, {{"log", fall.log}}, banner + fall.bericht, 0, {{"aus.txt", fall.bericht}}});
 }
-INSTANTIATE_TEST_SUITE_P(Tabelle, Log, testing::ValuesIn(logs),
-                         [](const testing::TestParamInfo<Logfall>& info) { return std::string(info.param.name); });
+std::string logname(const testing::TestParamInfo<Logfall>& info)
+{
+    return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Tabelle, Log, testing::ValuesIn(logs), logname);
+
+class SchlechtesLog : public testing::TestWithParam<SchlechterLogfall> {};
+TEST_P(SchlechtesLog, ExactReportLines)
+{
+    const SchlechterLogfall& fall = GetParam();
+    const std::string log = fall.log();
+    const std::string plain = referenz::berichte(log);
+    if (fall.bericht.empty()) {
+        EXPECT_NE(plain, "");
+    } else {
+        EXPECT_EQ(plain, fall.bericht);
+    }
+    pruefe({fall.name, {"log", "aus.txt"}, {{"log", log}}, banner + plain, 0, {{"aus.txt", plain}}});
+}
+INSTANTIATE_TEST_SUITE_P(Tabelle, SchlechtesLog, testing::ValuesIn(schlechte_logs),
+                         [](const testing::TestParamInfo<SchlechterLogfall>& info) { return std::string(info.param.name); });
+
+// The plain reckoning itself, on logs whose report is known.
+TEST(Referenz, AgreesWithTheWorkedExample)
+{
+    EXPECT_EQ(referenz::berichte(demo), beispiel);
+    for (const Logfall& fall : logs) {
+        EXPECT_EQ(referenz::berichte(fall.log), fall.bericht) << fall.name;
+    }
+}
 
 // The greeting's result, which the run itself never looks at.
 TEST(Begruessung, ResultForEveryPath)
