@@ -24,8 +24,8 @@ int main(int argc, char* argv[])
         const int stunde = static_cast<int>(sekunden / 3600 % 24);
         const int minute = static_cast<int>(sekunden / 60 % 60);
         const int sekunde = static_cast<int>(sekunden % 60);
-        std::printf("     %02d/11/2005           %02d:%02d:%02d            %04ld.%03ld\n", tag % 28 + 1, stunde,
-                    minute, sekunde, tausendstel / 1000 % 10000, tausendstel % 1000);
+        std::printf("     %02d/11/2005           %02d:%02d:%02d            %04ld.%03ld\n", tag % 28 + 1, stunde, minute,
+                    sekunde, tausendstel / 1000 % 10000, tausendstel % 1000);
         const long schritt = zufall() % 30 == 0 ? 4 + static_cast<long>(zufall() % 3) : 1;
         if ((sekunden + schritt) / 86400 != sekunden / 86400) {
             ++tag;

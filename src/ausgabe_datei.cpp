@@ -5,12 +5,19 @@
 
 #include <cerrno>
 
+namespace {
+
+// Read and write for all, less the umask, as for any new file.
+constexpr mode_t neue_datei = 0666;
+
+} // namespace
+
 ausgabe_datei::ausgabe_datei(const char* name)
-    : fd_(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)), eigen_(true)
+    : fd_(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, neue_datei)), eigen_(true)
 {
 }
 
-ausgabe_datei::ausgabe_datei(int fd) : fd_(fd), eigen_(false) {}
+ausgabe_datei::ausgabe_datei(int deskriptor) : fd_(deskriptor), eigen_(false) {}
 
 ausgabe_datei::~ausgabe_datei()
 {

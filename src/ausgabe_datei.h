@@ -11,7 +11,7 @@ public:
     // Creates the file, or truncates an existing one.
     explicit ausgabe_datei(const char* name);
     // An already open descriptor, such as standard output; it is not closed.
-    explicit ausgabe_datei(int fd);
+    explicit ausgabe_datei(int deskriptor);
     ~ausgabe_datei();
     ausgabe_datei(const ausgabe_datei&) = delete;
     ausgabe_datei& operator=(const ausgabe_datei&) = delete;

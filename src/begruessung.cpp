@@ -5,11 +5,14 @@
 
 namespace {
 
+const float versionsnummer = 0.1F;
+
 // Directly behind the version number, without a blank.
 const char* const danksagung = "2005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern";
 
 const char* const demo_name = "werte.sample";
 
+// clang-format off
 const char* const demo_zeilen[] = {
     "#Die Formatierung MUSS EXAKT beachtet werden!!",
     "     16/11/2005           15:25:31            0004.718",
@@ -22,20 +25,20 @@ const char* const demo_zeilen[] = {
     "     16/11/2005           15:46:23            0005.026",
     "     16/11/2005           15:48:58            0005.040",
 };
+// clang-format on
 
 // The two line feeds inside are characters of the text, not line ends, and
 // are not flushed. The semicolon form it names is not what the parser reads;
 // the demo file shows the layout that is read.
-const char* const syntax_text =
-    "Syntax : wertsieb 'Datei welche die Werte enth\xE4lt' 'Ausgabedatei'\n\n"
-    "wertsieb erwartet als Eingabeformat eine ASCII-Datei im Format "
-    "'11/16/2005;03:25:31 PM;4.718', also DATUM;UHRZEIT;WERT";
+const char* const syntax_text = "Syntax : wertsieb 'Datei welche die Werte enth\xE4lt' 'Ausgabedatei'\n\n"
+                                "wertsieb erwartet als Eingabeformat eine ASCII-Datei im Format "
+                                "'11/16/2005;03:25:31 PM;4.718', also DATUM;UHRZEIT;WERT";
 
 } // namespace
 
 int begruessung::startmeldung(int cmdPA)
 {
-    version = 0.1F;
+    version = versionsnummer;
     std::cout << std::endl << "wertsieb " << version << danksagung << std::endl;
 
     std::ofstream demo(demo_name);

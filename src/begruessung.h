@@ -5,6 +5,8 @@
 // in the current directory, and the syntax text on a wrong call.
 class begruessung {
 public:
+    // version is set by startmeldung, its only reader.
+    // cppcheck-suppress uninitMemberVar
     begruessung() = default;
     ~begruessung() = default;
 

@@ -1,5 +1,10 @@
 #include "werte_konvertierung.h"
 
+namespace {
+
+constexpr double tausendstel_je_liter = 1000.0;
+
+} // namespace
 
 float werte_konvertierung::einzelwerte(char* zeile)
 {
@@ -24,7 +29,7 @@ float werte_konvertierung::einzelwerte(char* zeile)
     // The decimals are always thousandths, however many digits the log wrote.
     // The sum is formed in double from the exact integers and rounded to
     // single precision once.
-    merker1 = static_cast<float>(liter_nachk / 1000.0);
-    durchfluss = static_cast<float>(liter_vork + liter_nachk / 1000.0);
+    merker1 = static_cast<float>(liter_nachk / tausendstel_je_liter);
+    durchfluss = static_cast<float>(liter_vork + liter_nachk / tausendstel_je_liter);
     return durchfluss;
 }

@@ -11,6 +11,9 @@
 // Separators and blanks are never looked at, and nothing is validated.
 class werte_konvertierung {
 public:
+    // The fields are undefined until the first record is parsed; every parse
+    // sets them all (merker2 is never used).
+    // cppcheck-suppress uninitMemberVar
     werte_konvertierung() = default;
     ~werte_konvertierung() = default;
 
@@ -36,6 +39,7 @@ public:
     float merker2;
 
 private:
+    static constexpr int dezimal = 10;
     static int feldwert_allgemein(std::string_view feld);
 };
 
@@ -51,7 +55,7 @@ inline int werte_konvertierung::feldwert(std::string_view feld)
         if (zeichen < '0' || zeichen > '9') {
             return feldwert_allgemein(feld);
         }
-        ziffern = ziffern * 10 + (zeichen - '0');
+        ziffern = ziffern * dezimal + (zeichen - '0');
     }
     return ziffern;
 }
@@ -70,7 +74,7 @@ inline int werte_konvertierung::feldwert_allgemein(std::string_view feld)
     }
     int wert = 0;
     while (zeichen != ende && *zeichen >= '0' && *zeichen <= '9') {
-        wert = wert * 10 + (*zeichen - '0');
+        wert = wert * dezimal + (*zeichen - '0');
         ++zeichen;
     }
     return negativ ? -wert : wert;

@@ -22,9 +22,13 @@
 // left them. The parser reads fixed positions up to 53 whatever the line's
 // length, so short lines, empty lines and the last read at end of file see
 // those leftovers, and the records depend on them.
-char zeile[1024];
+constexpr std::size_t zeilenpuffer = 1024;
+char zeile[zeilenpuffer];
 
 namespace {
+
+const char* const oeffnen_fehler = "Fehler beim \xD6" // a hex escape would swallow the "ff"
+                                   "ffnen der Wertedatei";
 
 // A message framed by two line ends before and one behind; returns the exit
 // code for main to end with.
@@ -44,13 +48,15 @@ bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
 
 // The line is formatted once and goes to each file in one write, which is
 // its flush.
-void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, float differenz,
-                      ausgabe_datei& konsole, ausgabe_datei& outfile)
+void schreibe_bericht(const werte_konvertierung& zeile1, float durchfluss1, float differenz, ausgabe_datei& konsole,
+                      ausgabe_datei& outfile)
 {
-    char bericht[128];
-    const int laenge = std::snprintf(bericht, sizeof bericht, "Zeit : %d:%d:%d Durchfluss :%.6g Differenz : %.6g\n",
-                                     zeile1.stunde, zeile1.minute, zeile1.sekunde, static_cast<double>(durchfluss1),
-                                     static_cast<double>(differenz));
+    // Room for the longest line: three ints and two %.6g numbers.
+    constexpr std::size_t berichtslaenge = 128;
+    char bericht[berichtslaenge];
+    const int laenge =
+        std::snprintf(bericht, sizeof bericht, "Zeit : %d:%d:%d Durchfluss :%.6g Differenz : %.6g\n", zeile1.stunde,
+                      zeile1.minute, zeile1.sekunde, static_cast<double>(durchfluss1), static_cast<double>(differenz));
     konsole.schreibe(bericht, static_cast<std::size_t>(laenge));
     outfile.schreibe(bericht, static_cast<std::size_t>(laenge));
 }
@@ -100,7 +106,7 @@ int main(int argc, char* argv[])
     }
     zeilen_leser infile(argv[1]);
     if (!infile.ist_offen()) {
-        return melde("Fehler beim \xD6" "ffnen der Wertedatei", 2);
+        return melde(oeffnen_fehler, 2);
     }
 
     // The greeting's console output is flushed, so the report lines may go to

@@ -23,9 +23,11 @@ struct Satzfall {
 // The demo record with the characters from position `ab` on replaced.
 std::string demo_mit(std::size_t ab, const std::string& teil)
 {
-    return demo_satz.substr(0, ab) + teil + (ab + teil.size() < demo_satz.size() ? demo_satz.substr(ab + teil.size()) : "");
+    return demo_satz.substr(0, ab) + teil +
+           (ab + teil.size() < demo_satz.size() ? demo_satz.substr(ab + teil.size()) : "");
 }
 
+// clang-format off
 const Satzfall satzfaelle[] = {
     {"demo_record", "", demo_satz, 16, 11, 2005, 15, 25, 31, 4, 718, 4.718F},
     {"heading_alone", "", kopfzeile, 0, 0, 0, 0, 0, 0, 0, 0, 0.0F},
@@ -44,6 +46,7 @@ const Satzfall satzfaelle[] = {
     {"nul_inside_fields", "", demo_mit(29, std::string("1\0:\0" "5", 5)), 16, 11, 2005, 15, 1, 0, 4, 718, 4.718F},
     {"short_line_reads_zeros_behind", "", "     01/02", 1, 2, 0, 0, 0, 0, 0, 0, 0.0F},
 };
+// clang-format on
 
 void PrintTo(const Satzfall& fall, std::ostream* aus)
 {

@@ -29,7 +29,8 @@ const std::string syntax = "\nSyntax : wertsieb 'Datei welche die Werte enth\xE4
                            "'11/16/2005;03:25:31 PM;4.718', also DATUM;UHRZEIT;WERT\n\n";
 const std::string demo_fehler = "\nFehler beim erstellen der Demo-Eingangswertedatei !\n\n";
 const std::string erstellen_fehler = "\n\nFehler beim Erstellen der Ausgabedatei\n";
-const std::string oeffnen_fehler = "\n\nFehler beim \xD6" "ffnen der Wertedatei\n";
+const std::string oeffnen_fehler = "\n\nFehler beim \xD6"
+                                   "ffnen der Wertedatei\n";
 const std::string dieselbe_fehler = "\n\nFehler: Ausgabedatei und Wertedatei sind dieselbe Datei\n";
 const std::string schreiben_fehler = "\n\nFehler beim Schreiben der Ausgabedatei\n";
 const std::string lesen_fehler = "\n\nFehler beim Lesen der Wertedatei\n";
@@ -162,10 +163,18 @@ void lege_an(const fs::path& arbeit, const Vorlage& vorlage)
 {
     const fs::path pfad = arbeit / vorlage.pfad;
     switch (vorlage.art) {
-    case Art::datei: schreib(pfad, vorlage.inhalt); break;
-    case Art::verzeichnis: fs::create_directory(pfad); break;
-    case Art::symlink: fs::create_symlink(vorlage.inhalt, pfad); break;
-    case Art::hardlink: fs::create_hard_link(arbeit / vorlage.inhalt, pfad); break;
+    case Art::datei:
+        schreib(pfad, vorlage.inhalt);
+        break;
+    case Art::verzeichnis:
+        fs::create_directory(pfad);
+        break;
+    case Art::symlink:
+        fs::create_symlink(vorlage.inhalt, pfad);
+        break;
+    case Art::hardlink:
+        fs::create_hard_link(arbeit / vorlage.inhalt, pfad);
+        break;
     }
 }
 
@@ -204,6 +213,7 @@ std::string fallname(const testing::TestParamInfo<Fall>& info)
 const Vorlage log_mit_einem_satz{"log", satz("15:25:31", "0004.500") + "\n"};
 const std::string bericht_eines_satzes = "Zeit : 15:25:31 Durchfluss :4.5 Differenz : 4.5\n";
 
+// clang-format off
 const Fall aufrufe[] = {
     {"worked_example", {"werte.sample", "aus.txt"}, {}, banner + beispiel, 0, {{"aus.txt", beispiel}}},
     {"no_arguments", {}, {}, banner + syntax + erstellen_fehler, 1, {}},
@@ -241,6 +251,7 @@ const Fall aufrufe[] = {
     {"input_is_directory_output_full", {"verz", "/dev/full"}, {{"verz", "", Art::verzeichnis}}, banner + lesen_fehler,
      2, {}},
 };
+// clang-format on
 
 class Aufruf : public testing::TestWithParam<Fall> {};
 TEST_P(Aufruf, ExactBytes)
@@ -262,11 +273,11 @@ const Logfall logs[] = {
     {"empty", "", ""},
     {"demo_with_crlf", verbinde({kopfzeile}, "\r\n") + verbinde(demo_saetze, "\r\n"), beispiel},
     {"demo_without_final_line_feed", demo.substr(0, demo.size() - 1), beispiel},
-    {"demo_with_empty_lines", "\n" + kopfzeile + "\n\n" + verbinde({demo_saetze[0], "", demo_saetze[1], "", ""}) +
-                                  verbinde({demo_saetze.begin() + 2, demo_saetze.end()}, "\n\n"),
+    {"demo_with_empty_lines",
+     "\n" + kopfzeile + "\n\n" + verbinde({demo_saetze[0], "", demo_saetze[1], "", ""}) +
+         verbinde({demo_saetze.begin() + 2, demo_saetze.end()}, "\n\n"),
      beispiel},
-    {"first_record_at_midnight",
-     verbinde({satz("00:00:00", "0001.000"), satz("00:00:04", "0001.500")}),
+    {"first_record_at_midnight", verbinde({satz("00:00:00", "0001.000"), satz("00:00:04", "0001.500")}),
      "Zeit : 0:0:4 Durchfluss :1.5 Differenz : 1.5\n"},
     {"first_record_one_second", verbinde({satz("00:00:01", "0002.250")}),
      "Zeit : 0:0:1 Durchfluss :2.25 Differenz : 2.25\n"},
@@ -285,8 +296,7 @@ const Logfall logs[] = {
      "Zeit : 23:59:59 Durchfluss :1 Differenz : 1\nZeit : 0:1:0 Durchfluss :4 Differenz : 3\n"},
     {"meter_reset_negative_difference", verbinde({satz("15:00:10", "0009.500"), satz("15:01:00", "0000.250")}),
      "Zeit : 15:0:10 Durchfluss :9.5 Differenz : 9.5\nZeit : 15:1:0 Durchfluss :0.25 Differenz : -9.25\n"},
-    {"each_field_compared_alone_same_reading",
-     verbinde({satz("16:05:00", "0001.000"), satz("15:10:00", "0001.000")}),
+    {"each_field_compared_alone_same_reading", verbinde({satz("16:05:00", "0001.000"), satz("15:10:00", "0001.000")}),
      "Zeit : 16:5:0 Durchfluss :1 Differenz : 1\nZeit : 15:10:0 Durchfluss :1 Differenz : 0\n"},
     {"six_significant_digits", verbinde({satz("00:00:05", "9999.999")}),
      "Zeit : 0:0:5 Durchfluss :10000 Differenz : 10000\n"},
@@ -359,6 +369,7 @@ void PrintTo(const SchlechterLogfall& fall, std::ostream* aus)
     *aus << fall.name;
 }
 
+// clang-format off
 const SchlechterLogfall schlechte_logs[] = {
     // The prefix shifts the second record by four columns: it reads as
     // 0:1:0 and is not reported; the third record's minute is not a number.
@@ -381,6 +392,7 @@ const SchlechterLogfall schlechte_logs[] = {
     {"binary_file", binaerdatei, ""},
     {"many_short_lines", viele_kurze_zeilen, ""},
 };
+// clang-format on
 
 class Log : public testing::TestWithParam<Logfall> {};
 TEST_P(Log, ReportLines)
@@ -408,7 +420,9 @@ TEST_P(SchlechtesLog, ExactReportLines)
     pruefe({fall.name, {"log", "aus.txt"}, {{"log", log}}, banner + plain, 0, {{"aus.txt", plain}}});
 }
 INSTANTIATE_TEST_SUITE_P(Tabelle, SchlechtesLog, testing::ValuesIn(schlechte_logs),
-                         [](const testing::TestParamInfo<SchlechterLogfall>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<SchlechterLogfall>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The plain reckoning itself, on logs whose report is known.
 TEST(Referenz, AgreesWithTheWorkedExample)
