@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# cmake --install lays out the binary and the man page; cpack -G DEB builds a
+# package with both in place; each binary, run on its demo file, prints the
+# worked example.
+#
+#   installation_test.sh BUILD_DIR CMAKE CPACK
+set -euo pipefail
+build=$1
+cmake=$2
+cpack=$3
+arbeit=$(mktemp -d)
+trap 'rm -rf "$arbeit"' EXIT
+
+beispiel='Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718
+Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999
+Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308'
+
+fehler() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the binary on its demo file in a fresh directory and compares the report.
+pruefe_demo() {
+  local programm=$1 lauf
+  lauf=$(mktemp -d -p "$arbeit")
+  (cd "$lauf" && "$programm" werte.sample bericht.txt > konsole.txt) || fehler "$programm exited $?"
+  [ "$(cat "$lauf/bericht.txt")" = "$beispiel" ] || fehler "$programm: wrong report"
+  [ "$(tail -n 3 "$lauf/konsole.txt")" = "$beispiel" ] || fehler "$programm: wrong console"
+}
+
+"$cmake" --install "$build" --prefix "$arbeit/prefix" > /dev/null
+[ -x "$arbeit/prefix/bin/wertsieb" ] || fehler "no bin/wertsieb"
+[ -f "$arbeit/prefix/share/man/man1/wertsieb.1" ] || fehler "no share/man/man1/wertsieb.1"
+cmp -s "$arbeit/prefix/share/man/man1/wertsieb.1" "$(dirname "$0")/../man/wertsieb.1" || fehler "man page differs"
+pruefe_demo "$arbeit/prefix/bin/wertsieb"
+
+(cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
+paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_$(dpkg --print-architecture).deb"
+[ -f "$paket" ] || fehler "no package $paket"
+[ "$(dpkg-deb -f "$paket" Package)" = wertsieb ] || fehler "package name"
+[ "$(dpkg-deb -f "$paket" Section)" = utils ] || fehler "section"
+dpkg-deb -f "$paket" Description | grep -q "flow meter" || fehler "description"
+inhalt=$(dpkg-deb -c "$paket")
+grep -q ' ./usr/bin/wertsieb$' <<< "$inhalt" || fehler "package lacks /usr/bin/wertsieb"
+grep -q ' ./usr/share/man/man1/wertsieb.1$' <<< "$inhalt" || fehler "package lacks the man page"
+dpkg-deb -x "$paket" "$arbeit/entpackt"
+pruefe_demo "$arbeit/entpackt/usr/bin/wertsieb"
+echo "install and package: ok"
