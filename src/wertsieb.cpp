@@ -27,6 +27,7 @@ char zeile[zeilenpuffer];
 
 namespace {
 
+const char* const erstellen_fehler = "Fehler beim Erstellen der Ausgabedatei";
 const char* const oeffnen_fehler = "Fehler beim \xD6" // a hex escape would swallow the "ff"
                                    "ffnen der Wertedatei";
 
@@ -95,14 +96,14 @@ int main(int argc, char* argv[])
     intro.startmeldung(argc);
 
     if (argc < 3) {
-        return melde("Fehler beim Erstellen der Ausgabedatei", 1);
+        return melde(erstellen_fehler, 1);
     }
     if (ist_dieselbe_datei(argv[1], argv[2])) {
         return melde("Fehler: Ausgabedatei und Wertedatei sind dieselbe Datei", 1);
     }
     ausgabe_datei outfile(argv[2]);
     if (!outfile.ist_offen()) {
-        return melde("Fehler beim Erstellen der Ausgabedatei", 1);
+        return melde(erstellen_fehler, 1);
     }
     zeilen_leser infile(argv[1]);
     if (!infile.ist_offen()) {

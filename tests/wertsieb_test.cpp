@@ -4,6 +4,7 @@
 
 #include "begruessung.h"
 #include "referenz.h"
+#include "verzeichnis.h"
 
 #include <gtest/gtest.h>
 
@@ -113,22 +114,15 @@ Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumen
     return {lies(konsole), lies(fehlerkanal), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// A fresh directory with a working directory inside it, removed afterwards.
+// A fresh working directory for the program; the console and error captures
+// live beside it, outside the program's view.
 class Arbeitsplatz {
 public:
-    Arbeitsplatz()
-    {
-        std::string muster = (fs::temp_directory_path() / "wertsieb-XXXXXX").string();
-        basis_ = mkdtemp(muster.data());
-        fs::create_directory(basis_ / "arbeit");
-    }
-    ~Arbeitsplatz() { fs::remove_all(basis_); }
-    Arbeitsplatz(const Arbeitsplatz&) = delete;
-    Arbeitsplatz& operator=(const Arbeitsplatz&) = delete;
-    fs::path pfad() const { return basis_ / "arbeit"; }
+    Arbeitsplatz() { fs::create_directory(pfad()); }
+    fs::path pfad() const { return basis_.pfad() / "arbeit"; }
 
 private:
-    fs::path basis_;
+    Verzeichnis basis_;
 };
 
 enum class Art { datei, verzeichnis, symlink, hardlink };

@@ -2,6 +2,7 @@
 // followed, after a line too long for it, by the skip of the rest of that
 // line: after every read the same buffer bytes and the same states.
 
+#include "verzeichnis.h"
 #include "zeilen_leser.h"
 
 #include <gtest/gtest.h>
@@ -55,22 +56,6 @@ void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::strin
         }
     }
 }
-
-class Verzeichnis {
-public:
-    Verzeichnis()
-    {
-        std::string muster = (fs::temp_directory_path() / "zeilen-XXXXXX").string();
-        pfad_ = mkdtemp(muster.data());
-    }
-    ~Verzeichnis() { fs::remove_all(pfad_); }
-    Verzeichnis(const Verzeichnis&) = delete;
-    Verzeichnis& operator=(const Verzeichnis&) = delete;
-    const fs::path& pfad() const { return pfad_; }
-
-private:
-    fs::path pfad_;
-};
 
 void vergleiche_text(const std::string& text, const std::string& name)
 {
