@@ -1,6 +1,7 @@
 #include "ausgabe_datei.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,7 +14,7 @@ constexpr mode_t neue_datei = 0666;
 } // namespace
 
 ausgabe_datei::ausgabe_datei(const char* name)
-    : fd_(::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, neue_datei)), eigen_(true)
+    : fd_(::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, neue_datei)), eigen_(true)
 {
 }
 
@@ -24,6 +25,15 @@ ausgabe_datei::~ausgabe_datei()
     if (eigen_ && fd_ >= 0) {
         ::close(fd_);
     }
+}
+
+bool ausgabe_datei::leere()
+{
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        return false;
+    }
+    return !S_ISREG(status.st_mode) || ::ftruncate(fd_, 0) == 0;
 }
 
 void ausgabe_datei::schreibe(const char* text, std::size_t laenge)

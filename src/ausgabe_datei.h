@@ -8,7 +8,8 @@
 // close is remembered; the caller asks once at the end.
 class ausgabe_datei {
 public:
-    // Creates the file, or truncates an existing one.
+    // Creates the file, or opens an existing one as it is: leere() empties it
+    // once the run is sure to write it.
     explicit ausgabe_datei(const char* name);
     // An already open descriptor, such as standard output; it is not closed.
     explicit ausgabe_datei(int deskriptor);
@@ -17,6 +18,9 @@ public:
     ausgabe_datei& operator=(const ausgabe_datei&) = delete;
 
     bool ist_offen() const { return fd_ >= 0; }
+    // Empties a regular file; a pipe or a device has nothing to empty.
+    // False when the file could not be emptied.
+    bool leere();
     void schreibe(const char* text, std::size_t laenge);
     void schliesse();
     bool fehler() const { return fehler_; }

@@ -8,6 +8,7 @@
 
 #include "ausgabe_datei.h"
 #include "begruessung.h"
+#include "prozess.h"
 #include "werte_konvertierung.h"
 #include "zeilen_leser.h"
 
@@ -39,7 +40,7 @@ int melde(const char* text, int exitcode)
     return exitcode;
 }
 
-// Opening the output truncates it; when it is the log itself, the log is gone.
+// Emptying the output would destroy the log when both are the same file.
 bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
 {
     std::error_code fehler;
@@ -76,6 +77,11 @@ void werte_sieben(zeilen_leser& infile, ausgabe_datei& konsole, ausgabe_datei& o
 
     while (!infile.fail()) {
         infile.lies_zeile(zeile, sizeof zeile);
+        // A read error may have cut the line: it is not the log's line, and
+        // the report so far must stay a prefix of the whole one.
+        if (infile.bad()) {
+            break;
+        }
         const float durchfluss1 = zeile1.einzelwerte(zeile);
         if (zeile1.sekunde > sekunde + 3 || zeile1.stunde > stunde || zeile1.minute > minute) {
             const float differenz = durchfluss1 - merker1;
@@ -92,6 +98,7 @@ void werte_sieben(zeilen_leser& infile, ausgabe_datei& konsole, ausgabe_datei& o
 
 int main(int argc, char* argv[])
 {
+    richte_prozess_ein();
     begruessung intro;
     intro.startmeldung(argc);
 
@@ -105,9 +112,14 @@ int main(int argc, char* argv[])
     if (!outfile.ist_offen()) {
         return melde(erstellen_fehler, 1);
     }
+    // An old report is emptied only once the log is open: a mistyped log
+    // name leaves it as it was.
     zeilen_leser infile(argv[1]);
     if (!infile.ist_offen()) {
         return melde(oeffnen_fehler, 2);
+    }
+    if (!outfile.leere()) {
+        return melde(erstellen_fehler, 1);
     }
 
     // The greeting's console output is flushed, so the report lines may go to

@@ -3,129 +3,30 @@
 // code.
 
 #include "begruessung.h"
+#include "programmlauf.h"
 #include "referenz.h"
-#include "verzeichnis.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace programmlauf;
 
 namespace {
 
-const std::string banner = "\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n";
-const std::string syntax = "\nSyntax : wertsieb 'Datei welche die Werte enth\xE4lt' 'Ausgabedatei'\n\n"
-                           "wertsieb erwartet als Eingabeformat eine ASCII-Datei im Format "
-                           "'11/16/2005;03:25:31 PM;4.718', also DATUM;UHRZEIT;WERT\n\n";
-const std::string demo_fehler = "\nFehler beim erstellen der Demo-Eingangswertedatei !\n\n";
-const std::string erstellen_fehler = "\n\nFehler beim Erstellen der Ausgabedatei\n";
-const std::string oeffnen_fehler = "\n\nFehler beim \xD6"
-                                   "ffnen der Wertedatei\n";
-const std::string dieselbe_fehler = "\n\nFehler: Ausgabedatei und Wertedatei sind dieselbe Datei\n";
-const std::string schreiben_fehler = "\n\nFehler beim Schreiben der Ausgabedatei\n";
-const std::string lesen_fehler = "\n\nFehler beim Lesen der Wertedatei\n";
-
-const std::string kopfzeile = "#Die Formatierung MUSS EXAKT beachtet werden!!";
-
-std::string satz(const std::string& zeit, const std::string& wert)
-{
-    return "     16/11/2005           " + zeit + "            " + wert;
-}
-
-const std::vector<std::string> demo_saetze = {
-    satz("15:25:31", "0004.718"), satz("15:46:16", "0004.732"), satz("15:46:17", "0004.774"),
-    satz("15:46:19", "0004.858"), satz("15:46:20", "0004.914"), satz("15:46:21", "0004.956"),
-    satz("15:46:22", "0004.998"), satz("15:46:23", "0005.026"), satz("15:48:58", "0005.040"),
-};
-
-std::string verbinde(const std::vector<std::string>& zeilen, const std::string& ende = "\n")
-{
-    std::string text;
-    for (const std::string& zeile : zeilen) {
-        text += zeile + ende;
-    }
-    return text;
-}
-
-const std::string demo = kopfzeile + "\n" + verbinde(demo_saetze);
-
-const std::string beispiel = "Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718\n"
-                             "Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999\n"
-                             "Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308\n";
-
-std::string aufgefuellt(const std::string& zeile, std::size_t laenge)
-{
-    return zeile + std::string(laenge - zeile.size(), 'x');
-}
-
-std::string lies(const fs::path& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
-}
-
-void schreib(const fs::path& pfad, const std::string& inhalt)
-{
-    std::ofstream(pfad, std::ios::binary) << inhalt;
-}
-
-struct Lauf {
-    std::string konsole;
-    std::string fehlerkanal;
-    int exitcode;
-};
-
-Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente)
-{
-    std::vector<char*> argv;
-    std::string programm = WERTSIEB_PROGRAMM;
-    argv.push_back(programm.data());
-    std::vector<std::string> kopie = argumente;
-    for (std::string& argument : kopie) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    const fs::path konsole = verzeichnis.parent_path() / "konsole";
-    const fs::path fehlerkanal = verzeichnis.parent_path() / "fehlerkanal";
-    const pid_t kind = fork();
-    if (kind == 0) {
-        const int aus = open(konsole.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(fehlerkanal.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (aus < 0 || err < 0 || chdir(verzeichnis.c_str()) != 0 || dup2(aus, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(127);
-        }
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(kind, &status, 0);
-    return {lies(konsole), lies(fehlerkanal), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-}
-
-// A fresh working directory for the program; the console and error captures
-// live beside it, outside the program's view.
-class Arbeitsplatz {
-public:
-    Arbeitsplatz() { fs::create_directory(pfad()); }
-    fs::path pfad() const { return basis_.pfad() / "arbeit"; }
-
-private:
-    Verzeichnis basis_;
-};
-
-enum class Art { datei, verzeichnis, symlink, hardlink };
+// fifo: a named pipe whose reader leaves after the first line.
+enum class Art { datei, verzeichnis, symlink, hardlink, fifo };
 
 struct Vorlage {
     std::string pfad;
@@ -145,6 +46,7 @@ struct Fall {
     std::string konsole;
     int exitcode;
     std::vector<Erwartung> nachher; // "werte.sample" holds the demo unless named here or made a directory
+    Start start = Start::normal;    // with konsole_geht, what was read must begin `konsole`
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -153,7 +55,8 @@ void PrintTo(const Fall& fall, std::ostream* aus)
     *aus << fall.name;
 }
 
-void lege_an(const fs::path& arbeit, const Vorlage& vorlage)
+// Returns the process that reads a fifo, or 0.
+pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
 {
     const fs::path pfad = arbeit / vorlage.pfad;
     switch (vorlage.art) {
@@ -169,21 +72,48 @@ void lege_an(const fs::path& arbeit, const Vorlage& vorlage)
     case Art::hardlink:
         fs::create_hard_link(arbeit / vorlage.inhalt, pfad);
         break;
+    case Art::fifo:
+        if (mkfifo(pfad.c_str(), 0600) != 0) {
+            ADD_FAILURE() << "mkfifo " << pfad;
+            break;
+        }
+        if (const pid_t leser = fork(); leser != 0) {
+            return leser;
+        }
+        {
+            const int fifo = open(pfad.c_str(), O_RDONLY);
+            lies_erste_zeile(fifo);
+            _exit(0);
+        }
     }
+    return 0;
 }
 
 void pruefe(const Fall& fall)
 {
     Arbeitsplatz platz;
     bool demo_ist_verzeichnis = false;
+    std::vector<pid_t> leser;
     for (const Vorlage& vorlage : fall.vorher) {
-        lege_an(platz.pfad(), vorlage);
+        if (const pid_t fifo_leser = lege_an(platz.pfad(), vorlage); fifo_leser > 0) {
+            leser.push_back(fifo_leser);
+        }
         demo_ist_verzeichnis |= vorlage.pfad == "werte.sample" && vorlage.art == Art::verzeichnis;
     }
 
-    const Lauf lauf = starte(platz.pfad(), fall.argumente);
+    const Lauf lauf = starte(platz.pfad(), fall.argumente, fall.start);
+    // A reader the program never met must not outlive the case.
+    for (const pid_t fifo_leser : leser) {
+        kill(fifo_leser, SIGKILL);
+        waitpid(fifo_leser, nullptr, 0);
+    }
 
-    EXPECT_EQ(lauf.konsole, fall.konsole);
+    if (fall.start == Start::konsole_geht) {
+        EXPECT_FALSE(lauf.konsole.empty());
+        EXPECT_EQ(lauf.konsole, fall.konsole.substr(0, lauf.konsole.size()));
+    } else {
+        EXPECT_EQ(lauf.konsole, fall.konsole);
+    }
     EXPECT_EQ(lauf.fehlerkanal, "");
     EXPECT_EQ(lauf.exitcode, fall.exitcode);
     bool demo_genannt = false;
@@ -207,6 +137,10 @@ std::string fallname(const testing::TestParamInfo<Fall>& info)
 const Vorlage log_mit_einem_satz{"log", satz("15:25:31", "0004.500") + "\n"};
 const std::string bericht_eines_satzes = "Zeit : 15:25:31 Durchfluss :4.5 Differenz : 4.5\n";
 
+const Vorlage grosses_log{"log", langes_log(6000)};
+const std::string grosser_bericht = referenz::berichte(grosses_log.inhalt);
+const Vorlage alter_bericht{"aus.txt", "alter Bericht\n"};
+
 // clang-format off
 const Fall aufrufe[] = {
     {"worked_example", {"werte.sample", "aus.txt"}, {}, banner + beispiel, 0, {{"aus.txt", beispiel}}},
@@ -222,6 +156,10 @@ const Fall aufrufe[] = {
     {"output_in_missing_directory", {"werte.sample", "fehlt/aus.txt"}, {}, banner + erstellen_fehler, 1, {}},
     {"output_is_directory", {"werte.sample", "verz"}, {{"verz", "", Art::verzeichnis}}, banner + erstellen_fehler, 1, {}},
     {"missing_input", {"fehlt.txt", "aus.txt"}, {}, banner + oeffnen_fehler, 2, {{"aus.txt", ""}}},
+    {"missing_input_keeps_old_output", {"fehlt.txt", "aus.txt"}, {alter_bericht}, banner + oeffnen_fehler, 2,
+     {{"aus.txt", alter_bericht.inhalt}}},
+    {"input_is_directory_old_output_emptied", {"verz", "aus.txt"}, {{"verz", "", Art::verzeichnis}, alter_bericht},
+     banner + lesen_fehler, 2, {{"aus.txt", ""}}},
     {"existing_output_truncated", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "alter Bericht\n"}},
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
     {"demo_as_output", {"log", "werte.sample"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
@@ -239,6 +177,21 @@ const Fall aufrufe[] = {
     // The output cannot be written: the console still gets every report line.
     {"output_full", {"werte.sample", "/dev/full"}, {}, banner + beispiel + schreiben_fehler, 1, {}},
     {"output_full_nothing_reported", {"log", "/dev/full"}, {{"log", kopfzeile + "\n"}}, banner, 0, {}},
+    // A console that goes away changes nothing in the output file.
+    {"console_reader_leaves", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht, 0,
+     {{"aus.txt", grosser_bericht}}, Start::konsole_geht},
+    {"output_fifo_reader_leaves", {"log", "fifo"}, {grosses_log, {"fifo", "", Art::fifo}},
+     banner + grosser_bericht + schreiben_fehler, 1, {}},
+    // Closed standard descriptors: the program's own files never take them.
+    {"stdin_closed", {"log", "aus.txt"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}}, Start::ohne_eingabe},
+    {"stdout_closed", {"log", "aus.txt"}, {log_mit_einem_satz}, "", 0, {{"aus.txt", bericht_eines_satzes}},
+     Start::ohne_ausgabe},
+    {"stderr_closed", {"log", "aus.txt"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}}, Start::ohne_fehlerkanal},
+    {"all_standard_descriptors_closed", {"log", "aus.txt"}, {log_mit_einem_satz, alter_bericht}, "", 0,
+     {{"aus.txt", bericht_eines_satzes}}, Start::ohne_alle},
+    {"stdout_closed_demo_written_syntax", {}, {}, "", 1, {}, Start::ohne_ausgabe},
     // The input cannot be read.
     {"input_is_directory", {"verz", "aus.txt"}, {{"verz", "", Art::verzeichnis}}, banner + lesen_fehler, 2,
      {{"aus.txt", ""}}},

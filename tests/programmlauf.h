@@ -1,0 +1,199 @@
+#ifndef WERTSIEB_PROGRAMMLAUF_H
+#define WERTSIEB_PROGRAMMLAUF_H
+
+// The program's texts, and the built program started in a directory of its
+// own with its console, error channel and exit code captured.
+
+#include "verzeichnis.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace programmlauf {
+
+namespace fs = std::filesystem;
+
+inline const std::string banner = "\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n";
+inline const std::string syntax = "\nSyntax : wertsieb 'Datei welche die Werte enth\xE4lt' 'Ausgabedatei'\n\n"
+                                  "wertsieb erwartet als Eingabeformat eine ASCII-Datei im Format "
+                                  "'11/16/2005;03:25:31 PM;4.718', also DATUM;UHRZEIT;WERT\n\n";
+inline const std::string demo_fehler = "\nFehler beim erstellen der Demo-Eingangswertedatei !\n\n";
+inline const std::string erstellen_fehler = "\n\nFehler beim Erstellen der Ausgabedatei\n";
+inline const std::string oeffnen_fehler = "\n\nFehler beim \xD6"
+                                          "ffnen der Wertedatei\n";
+inline const std::string dieselbe_fehler = "\n\nFehler: Ausgabedatei und Wertedatei sind dieselbe Datei\n";
+inline const std::string schreiben_fehler = "\n\nFehler beim Schreiben der Ausgabedatei\n";
+inline const std::string lesen_fehler = "\n\nFehler beim Lesen der Wertedatei\n";
+
+inline const std::string kopfzeile = "#Die Formatierung MUSS EXAKT beachtet werden!!";
+
+inline std::string satz(const std::string& zeit, const std::string& wert)
+{
+    return "     16/11/2005           " + zeit + "            " + wert;
+}
+
+inline const std::vector<std::string> demo_saetze = {
+    satz("15:25:31", "0004.718"), satz("15:46:16", "0004.732"), satz("15:46:17", "0004.774"),
+    satz("15:46:19", "0004.858"), satz("15:46:20", "0004.914"), satz("15:46:21", "0004.956"),
+    satz("15:46:22", "0004.998"), satz("15:46:23", "0005.026"), satz("15:48:58", "0005.040"),
+};
+
+inline std::string verbinde(const std::vector<std::string>& zeilen, const std::string& ende = "\n")
+{
+    std::string text;
+    for (const std::string& zeile : zeilen) {
+        text += zeile + ende;
+    }
+    return text;
+}
+
+inline const std::string demo = kopfzeile + "\n" + verbinde(demo_saetze);
+
+inline const std::string beispiel = "Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718\n"
+                                    "Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999\n"
+                                    "Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308\n";
+
+inline std::string aufgefuellt(const std::string& zeile, std::size_t laenge)
+{
+    return zeile + std::string(laenge - zeile.size(), 'x');
+}
+
+inline std::string lies(const fs::path& pfad)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    return {std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+}
+
+inline void schreib(const fs::path& pfad, const std::string& inhalt)
+{
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+}
+
+struct Lauf {
+    std::string konsole;
+    std::string fehlerkanal;
+    int exitcode;
+};
+
+// How the program finds its standard descriptors.
+enum class Start {
+    normal,
+    ohne_eingabe,     // standard input closed
+    ohne_ausgabe,     // standard output closed
+    ohne_fehlerkanal, // standard error closed
+    ohne_alle,        // all three closed
+    konsole_geht,     // standard output a pipe whose reader leaves after the first line
+};
+
+// Reads from a descriptor until a line feed has come, or the end.
+inline std::string lies_erste_zeile(int deskriptor)
+{
+    std::string text;
+    char stueck[256];
+    ssize_t gelesen = 0;
+    while (text.find('\n') == std::string::npos && (gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
+        text.append(stueck, static_cast<std::size_t>(gelesen));
+    }
+    return text;
+}
+
+// Runs the program in the directory, behind the words of `vorspann` (a
+// command that starts it, such as a fault injector) and with the extra
+// environment variables `umgebung` ("NAME=value").
+inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente, Start start = Start::normal,
+                   const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {})
+{
+    std::vector<std::string> worte = vorspann;
+    worte.emplace_back(WERTSIEB_PROGRAMM);
+    worte.insert(worte.end(), argumente.begin(), argumente.end());
+    std::vector<char*> argv;
+    for (std::string& wort : worte) {
+        argv.push_back(wort.data());
+    }
+    argv.push_back(nullptr);
+
+    const fs::path konsole = verzeichnis.parent_path() / "konsole";
+    const fs::path fehlerkanal = verzeichnis.parent_path() / "fehlerkanal";
+    int leitung[2] = {-1, -1};
+    if (start == Start::konsole_geht && pipe(leitung) != 0) {
+        return {"", "pipe failed", -1};
+    }
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int aus = start == Start::konsole_geht
+                            ? leitung[1]
+                            : open(konsole.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int err = open(fehlerkanal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (aus < 0 || err < 0 || chdir(verzeichnis.c_str()) != 0 || dup2(aus, 1) < 0 || dup2(err, 2) < 0) {
+            _exit(127);
+        }
+        if (start == Start::konsole_geht) {
+            close(leitung[0]);
+            close(leitung[1]);
+        }
+        const bool schliessen[] = {start == Start::ohne_eingabe || start == Start::ohne_alle,
+                                   start == Start::ohne_ausgabe || start == Start::ohne_alle,
+                                   start == Start::ohne_fehlerkanal || start == Start::ohne_alle};
+        for (int kanal = 0; kanal < 3; ++kanal) {
+            if (schliessen[kanal]) {
+                close(kanal);
+            }
+        }
+        for (const std::string& variable : umgebung) {
+            const std::size_t gleich = variable.find('=');
+            setenv(variable.substr(0, gleich).c_str(), variable.substr(gleich + 1).c_str(), 1);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    std::string gelesen;
+    if (start == Start::konsole_geht) {
+        close(leitung[1]);
+        gelesen = lies_erste_zeile(leitung[0]);
+        close(leitung[0]);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return {start == Start::konsole_geht ? gelesen : lies(konsole), lies(fehlerkanal),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// A fresh working directory for the program; the console and error captures
+// live beside it, outside the program's view.
+class Arbeitsplatz {
+public:
+    Arbeitsplatz() { fs::create_directory(pfad()); }
+    fs::path pfad() const { return basis_.pfad() / "arbeit"; }
+
+private:
+    Verzeichnis basis_;
+};
+
+// Every record but the first is reported, and the report is far larger than
+// a pipe holds, so the program goes on writing after a reader has gone.
+inline std::string langes_log(int zeilen)
+{
+    std::string text;
+    for (int i = 0; i < zeilen; ++i) {
+        const int sekunden = i * 5;
+        char zeit[16];
+        char wert[16];
+        std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d", sekunden / 3600, sekunden / 60 % 60, sekunden % 60);
+        std::snprintf(wert, sizeof wert, "%04d.%03d", i / 8, i % 8 * 125);
+        text += satz(zeit, wert) + "\n";
+    }
+    return text;
+}
+
+} // namespace programmlauf
+
+#endif

@@ -1,0 +1,183 @@
+// Failures around a run: reads and writes that fail or come up short,
+// closes that fail, a disk that fills up. Whatever fails, the output file
+// holds the whole report (exit 0) or a byte prefix of it (exit 1 or 2), never
+// a duplicated, reordered or foreign line, and the log is never written.
+
+#include "programmlauf.h"
+#include "referenz.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace programmlauf;
+
+namespace {
+
+const std::string log_text = langes_log(3000);
+const std::string ganzer_bericht = referenz::berichte(log_text);
+
+bool beginnt_mit(const std::string& text, const std::string& anfang)
+{
+    return text.compare(0, anfang.size(), anfang) == 0;
+}
+
+bool endet_mit(const std::string& text, const std::string& ende)
+{
+    return text.size() >= ende.size() && text.compare(text.size() - ende.size(), ende.size(), ende) == 0;
+}
+
+// The failure points of one run, drawn from its seed: each is on or off, with
+// a probability per call spread over several orders of magnitude, so that
+// failures come early, late or not at all.
+std::vector<std::string> stoerungen(unsigned saat)
+{
+    struct Punkt {
+        const char* name;
+        double selten; // log10 of the smallest and the largest probability
+        double oft;
+    };
+    const Punkt punkte[] = {
+        {"posix/io/rw/write", -4.0, -2.0}, {"posix/io/rw/write/reduce", -3.0, -0.5},
+        {"posix/io/rw/read", -1.5, -0.3},  {"posix/io/rw/read/reduce", -1.0, -0.1},
+        {"posix/io/oc/close", -1.0, -0.1},
+    };
+    std::mt19937 zufall(saat);
+    std::vector<std::string> befehle;
+    for (const Punkt& punkt : punkte) {
+        if (zufall() % 2 == 0) {
+            continue;
+        }
+        const double exponent = std::uniform_real_distribution<double>(punkt.selten, punkt.oft)(zufall);
+        std::ostringstream befehl;
+        befehl << "enable_random name=" << punkt.name << ",probability=" << std::pow(10.0, exponent);
+        befehle.push_back(befehl.str());
+    }
+    return befehle;
+}
+
+TEST(Stoerung, InjectedFaultsLeaveAPrefixAndTheRightExitCode)
+{
+#ifdef WERTSIEB_SANITIZE
+    GTEST_SKIP() << "the fault injector's preload library and the sanitizer runtime cannot share the process";
+#endif
+    const std::string fiu = WERTSIEB_FIU;
+    if (fiu.empty()) {
+        GTEST_SKIP() << "libfiu's preload libraries not installed (Debian package fiu-utils)";
+    }
+    // What fiu-run -x sets up, with the seeding preload in front.
+    const std::string preload =
+        std::string(WERTSIEB_FIU_SAAT) + " " + fiu + "/fiu_run_preload.so " + fiu + "/fiu_posix_preload.so";
+    // Every seed is a run of its own; a failing one is replayed with the
+    // command printed below.
+    const unsigned erste_saat = 1000;
+    const unsigned laeufe = 300;
+    int ausgaenge[3] = {};
+    for (unsigned saat = erste_saat; saat < erste_saat + laeufe; ++saat) {
+        Arbeitsplatz platz;
+        schreib(platz.pfad() / "log", log_text);
+        std::string befehle;
+        for (const std::string& befehl : stoerungen(saat)) {
+            befehle += befehl + "\n";
+        }
+        const std::vector<std::string> umgebung = {"FIU_PRNG_SEED=" + std::to_string(saat),
+                                                   "FIU_CTRL_FIFO=", "FIU_ENABLE=" + befehle, "LD_PRELOAD=" + preload};
+        const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {}, umgebung);
+        std::string wiederholung = "seed " + std::to_string(saat) + "; replay in a directory with the log:";
+        for (const std::string& variable : umgebung) {
+            wiederholung += " " + variable.substr(0, variable.find('=') + 1) + "$'";
+            for (const char zeichen : variable.substr(variable.find('=') + 1)) {
+                wiederholung += zeichen == '\n' ? std::string("\\n") : std::string(1, zeichen);
+            }
+            wiederholung += "'";
+        }
+        wiederholung += " wertsieb log aus.txt";
+        const std::string ausgabe = lies(platz.pfad() / "aus.txt");
+
+        ASSERT_TRUE(lauf.exitcode >= 0 && lauf.exitcode <= 2) << "exit " << lauf.exitcode << "; " << wiederholung;
+        ++ausgaenge[lauf.exitcode];
+        EXPECT_EQ(lies(platz.pfad() / "log"), log_text) << wiederholung;
+        EXPECT_EQ(lauf.fehlerkanal, "") << wiederholung;
+        // A console write may itself have failed and is not looked at, so a
+        // message may be missing there; where one stands, it is the right
+        // one and the last thing printed.
+        const bool meldet_schreiben = lauf.konsole.find("Fehler beim Schreiben") != std::string::npos;
+        const bool meldet_lesen = lauf.konsole.find("Fehler beim Lesen") != std::string::npos;
+        switch (lauf.exitcode) {
+        case 0:
+            EXPECT_EQ(ausgabe, ganzer_bericht) << wiederholung;
+            EXPECT_FALSE(meldet_schreiben || meldet_lesen) << wiederholung;
+            break;
+        case 1:
+            EXPECT_TRUE(beginnt_mit(ganzer_bericht, ausgabe)) << wiederholung;
+            EXPECT_FALSE(meldet_lesen) << wiederholung;
+            EXPECT_TRUE(!meldet_schreiben || endet_mit(lauf.konsole, schreiben_fehler)) << wiederholung;
+            break;
+        default:
+            EXPECT_TRUE(beginnt_mit(ganzer_bericht, ausgabe)) << wiederholung;
+            EXPECT_FALSE(meldet_schreiben) << wiederholung;
+            EXPECT_TRUE(!meldet_lesen || endet_mit(lauf.konsole, lesen_fehler)) << wiederholung;
+            break;
+        }
+        if (HasFailure()) {
+            break;
+        }
+    }
+    // The draw must have reached every outcome, or the runs tested little.
+    EXPECT_GT(ausgaenge[0], 0);
+    EXPECT_GT(ausgaenge[1], 0);
+    EXPECT_GT(ausgaenge[2], 0);
+    std::cout << "exit 0: " << ausgaenge[0] << ", exit 1: " << ausgaenge[1] << ", exit 2: " << ausgaenge[2] << '\n';
+}
+
+// The program runs in a mount namespace of its own, its output file on a
+// tmpfs far smaller than the report.
+TEST(Stoerung, DiskFullMidRun)
+{
+    Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", log_text);
+    const fs::path platte = platz.pfad().parent_path() / "platte";
+    const fs::path kopie = platz.pfad().parent_path() / "kopie";
+    fs::create_directory(platte);
+
+    constexpr int kein_namensraum = 77;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=32k") != 0) {
+            _exit(kein_namensraum);
+        }
+        const Lauf lauf = starte(platz.pfad(), {"log", (platte / "aus.txt").string()});
+        // The tmpfs goes with the namespace: keep what the run left.
+        std::error_code fehler;
+        fs::copy_file(platte / "aus.txt", kopie, fehler);
+        _exit(fehler ? 126 : lauf.exitcode);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kein_namensraum) {
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare or mount refused)";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(lies(platz.pfad().parent_path() / "konsole"), banner + ganzer_bericht + schreiben_fehler);
+    EXPECT_EQ(lies(platz.pfad().parent_path() / "fehlerkanal"), "");
+    const std::string ausgabe = lies(kopie);
+    EXPECT_GT(ausgabe.size(), 0U);
+    EXPECT_LT(ausgabe.size(), ganzer_bericht.size());
+    EXPECT_TRUE(beginnt_mit(ganzer_bericht, ausgabe));
+    EXPECT_EQ(lies(platz.pfad() / "werte.sample"), demo);
+}
+
+} // namespace
