@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Release and measures wertsieb against the floor program and the awk
-# rule on a generated log, side by side, several times; prints the medians,
+# rule on a generated log, taking turns, several times; prints the medians,
 # the ratios and the peak resident memory, then the parser benchmark.
 #
 #   bench/lauf.sh [LINES] [RUNS]      (defaults: 2000000 lines, 7 runs)
@@ -28,30 +28,36 @@ cd "$arbeit"
 berichte=$(wc -l < aus.txt)
 echo "log: $zeilen lines, $(stat -c %s gross.log) bytes, $berichte reported"
 
-# Runs a command RUNS times with standard output to a file; prints the
-# median wall time in seconds and the largest peak RSS in KiB.
-miss() {
-  local zeiten=() speicher=0 anfang ende kib
-  for ((i = 0; i < runden; i++)); do
-    anfang=$EPOCHREALTIME
-    /usr/bin/time -f %M -o rss.txt "$@" > konsole.txt
-    ende=$EPOCHREALTIME
-    zeiten+=("$(echo "$ende - $anfang" | bc -l)")
-    kib=$(cat rss.txt)
-    ((kib > speicher)) && speicher=$kib
-  done
-  printf '%s\n' "${zeiten[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] }'
-  echo " $speicher"
+# One timed run with standard output to a file: wall seconds and peak RSS
+# in KiB.
+einmal() {
+  local anfang ende
+  anfang=$EPOCHREALTIME
+  /usr/bin/time -f %M -o rss.txt "$@" > konsole.txt
+  ende=$EPOCHREALTIME
+  echo "$(echo "$ende - $anfang" | bc -l) $(cat rss.txt)"
 }
 
-read -r t_wertsieb rss_gross < <(miss "$programm" gross.log aus.txt)
-read -r t_boden _ < <(miss "$boden" gross.log boden.txt "$zeilen" "$berichte")
-read -r t_awk _ < <(miss mawk -v ausgabe=awk.txt -f "$awk_regel" gross.log)
-read -r _ rss_klein < <(miss "$programm" klein.log aus.txt)
+median() { sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2)] }'; }
+
+# The programs take turns within every round, so that a slower or faster
+# spell of the machine falls on all of them alike.
+: > zeiten_wertsieb; : > zeiten_boden; : > zeiten_awk; : > zeiten_klein
+for ((runde = 0; runde < runden; runde++)); do
+  einmal "$programm" gross.log aus.txt >> zeiten_wertsieb
+  einmal "$boden" gross.log boden.txt "$zeilen" "$berichte" >> zeiten_boden
+  einmal mawk -v ausgabe=awk.txt -f "$awk_regel" gross.log >> zeiten_awk
+  einmal "$programm" klein.log aus.txt >> zeiten_klein
+done
+t_wertsieb=$(cut -d' ' -f1 zeiten_wertsieb | median)
+t_boden=$(cut -d' ' -f1 zeiten_boden | median)
+t_awk=$(cut -d' ' -f1 zeiten_awk | median)
+rss_gross=$(cut -d' ' -f2 zeiten_wertsieb | sort -n | tail -1)
+rss_klein=$(cut -d' ' -f2 zeiten_klein | sort -n | tail -1)
 
 printf '%-10s %8s s\n' wertsieb "$t_wertsieb" floor "$t_boden" mawk "$t_awk"
-echo "wertsieb / floor: $(echo "scale=2; $t_wertsieb / $t_boden" | bc -l)  (target at most 1.5)"
-echo "mawk / wertsieb:  $(echo "scale=2; $t_awk / $t_wertsieb" | bc -l)  (target at least 7)"
-echo "peak RSS: $rss_gross KiB on the large log, $rss_klein KiB on a 1 KB log (target at most 4096, within 5 %)"
+echo "wertsieb / floor: $(echo "scale=2; $t_wertsieb / $t_boden" | bc -l)"
+echo "mawk / wertsieb:  $(echo "scale=2; $t_awk / $t_wertsieb" | bc -l)"
+echo "peak RSS: $rss_gross KiB on the large log, $rss_klein KiB on a 1 KB log"
 
 "$OLDPWD"/build-bench/bench/parser_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

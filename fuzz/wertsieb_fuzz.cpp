@@ -6,7 +6,10 @@
 //   - the report equals the one worked out the plain way, so no line is
 //     reported whose time did not advance by the rule, and none is missed.
 
+#include "ausgabe_datei.h"
 #include "referenz.h"
+#include "werte_sieb.h"
+#include "zeilen_leser.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,11 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-// The program itself, with its loop; its main is not the fuzzer's.
-#define main wertsieb_main
-#include "wertsieb.cpp"
-#undef main
 
 namespace {
 

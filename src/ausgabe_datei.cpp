@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace {
 
@@ -27,7 +28,7 @@ ausgabe_datei::~ausgabe_datei()
     }
 }
 
-bool ausgabe_datei::leere()
+bool ausgabe_datei::leere() const
 {
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {
@@ -55,4 +56,11 @@ void ausgabe_datei::schliesse()
         fehler_ = true;
     }
     fd_ = -1;
+}
+
+bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
+{
+    std::error_code fehler;
+    return std::filesystem::is_regular_file(ausgabedatei, fehler) &&
+           std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
 }

@@ -20,7 +20,7 @@ public:
     bool ist_offen() const { return fd_ >= 0; }
     // Empties a regular file; a pipe or a device has nothing to empty.
     // False when the file could not be emptied.
-    bool leere();
+    bool leere() const;
     void schreibe(const char* text, std::size_t laenge);
     void schliesse();
     bool fehler() const { return fehler_; }
@@ -30,5 +30,9 @@ private:
     bool eigen_;
     bool fehler_ = false;
 };
+
+// True when the output file named would be the log itself, also through a
+// link or another spelling of the path: emptying it would destroy the log.
+bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei);
 
 #endif

@@ -19,5 +19,5 @@ void richte_prozess_ein()
             }
         }
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 }

@@ -41,6 +41,10 @@ public:
 private:
     static constexpr int dezimal = 10;
     static int feldwert_allgemein(std::string_view feld);
+    // The eight integer fields; the fast way returns false, having set
+    // nothing, when a field holds anything but digits.
+    bool einzelwerte_schnell(const char* zeile);
+    void einzelwerte_allgemein(const char* zeile);
 };
 
 // The fields are read in place rather than copied out for std::atoi; the

@@ -15,7 +15,7 @@
 // a read sets no failure, only eof when the line ran to the end of the file.
 class zeilen_leser {
 public:
-    static constexpr std::size_t standard_block = std::size_t{64} * 1024;
+    static constexpr std::size_t standard_block = std::size_t{256} * 1024;
 
     explicit zeilen_leser(const char* name, std::size_t blockgroesse = standard_block);
     ~zeilen_leser();

@@ -140,3 +140,52 @@ TEST(Feldwert, EqualsAtoiOnRandomFourByteFields)
 }
 
 } // namespace
+
+namespace {
+
+// Records as a meter writes them, and records with odd bytes anywhere: every
+// field equals atoi on a copy of its characters, the reading the sum of the
+// two parts formed in double.
+TEST(Einzelwerte, EqualsAtoiOnRandomRecords)
+{
+    const std::string wichtig = std::string(" \t+-0123456789:/.\0\x80\xFF", 20);
+    std::mt19937 zufall(1611);
+    char zeile[1024];
+    for (char& zeichen : zeile) {
+        zeichen = static_cast<char>(zufall());
+    }
+    for (int runde = 0; runde < 3000000; ++runde) {
+        std::memcpy(zeile, demo_satz.c_str(), demo_satz.size() + 1);
+        for (const std::size_t stelle :
+             {5, 6, 8, 9, 11, 12, 13, 14, 26, 27, 29, 30, 32, 33, 46, 47, 48, 49, 51, 52, 53}) {
+            zeile[stelle] = static_cast<char>('0' + zufall() % 10);
+        }
+        // A quarter of the records get odd bytes, anywhere from 0 to 55.
+        if (zufall() % 4 == 0) {
+            for (unsigned stoerungen = 1 + zufall() % 3; stoerungen > 0; --stoerungen) {
+                const auto wahl = zufall();
+                zeile[wahl % 56] =
+                    (wahl & 0x100U) != 0 ? wichtig[(wahl >> 9) % wichtig.size()] : static_cast<char>(wahl >> 9);
+            }
+        }
+        auto atoi_feld = [&zeile](std::size_t anfang, std::size_t breite) {
+            char text[5] = {};
+            std::memcpy(text, zeile + anfang, breite);
+            return std::atoi(text);
+        };
+        werte_konvertierung satz;
+        const float ergebnis = satz.einzelwerte(zeile);
+        ASSERT_EQ(satz.tag, atoi_feld(5, 2)) << runde;
+        ASSERT_EQ(satz.monat, atoi_feld(8, 2)) << runde;
+        ASSERT_EQ(satz.jahr, atoi_feld(11, 4)) << runde;
+        ASSERT_EQ(satz.stunde, atoi_feld(26, 2)) << runde;
+        ASSERT_EQ(satz.minute, atoi_feld(29, 2)) << runde;
+        ASSERT_EQ(satz.sekunde, atoi_feld(32, 2)) << runde;
+        ASSERT_EQ(satz.liter_vork, atoi_feld(46, 4)) << runde;
+        ASSERT_EQ(satz.liter_nachk, atoi_feld(51, 3)) << runde;
+        ASSERT_EQ(ergebnis, static_cast<float>(satz.liter_vork + satz.liter_nachk / 1000.0)) << runde;
+        ASSERT_EQ(satz.merker1, static_cast<float>(satz.liter_nachk / 1000.0)) << runde;
+    }
+}
+
+} // namespace

@@ -1,0 +1,20 @@
+#include "meldung.h"
+
+#include <iostream>
+
+namespace meldung {
+
+const char* const erstellen = "Fehler beim Erstellen der Ausgabedatei";
+const char* const dieselbe_datei = "Fehler: Ausgabedatei und Wertedatei sind dieselbe Datei";
+const char* const oeffnen = "Fehler beim \xD6" // a hex escape would swallow the "ff"
+                            "ffnen der Wertedatei";
+const char* const schreiben = "Fehler beim Schreiben der Ausgabedatei";
+const char* const lesen = "Fehler beim Lesen der Wertedatei";
+
+} // namespace meldung
+
+int melde(const char* text, int exitcode)
+{
+    std::cout << std::endl << std::endl << text << std::endl;
+    return exitcode;
+}
