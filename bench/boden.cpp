@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for the benchmark: what any program must at least do for the
 // same run. Reads the log in 1 MiB blocks, finds every line feed with memchr,
 // and for REPORTS of the LINES lines, spread evenly, makes two write(2) calls

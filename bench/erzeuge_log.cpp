@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a deterministic meter log in the program's input layout to standard
 // output: one record a second, with an occasional gap of four to six seconds
 // so that about one line in twenty is reported.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Release and measures wertsieb against the floor program and the awk
 # rule on a generated log, taking turns, several times; prints the medians,
 # the ratios and the peak resident memory, then the parser benchmark.

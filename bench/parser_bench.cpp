@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record parser alone, in ns per record: the demo records, and the
 // malformed lines a log may hold, each parsed from the reused line buffer.
 

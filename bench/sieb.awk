@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The thinning rule in awk, for comparison: the same fixed columns, the same
 # three tests and the same report line on standard output and in the file
 # named by -v ausgabe=FILE, both flushed after every report line.

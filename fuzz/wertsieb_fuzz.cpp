@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the whole line loop of the program on arbitrary bytes: the log is
 // read block by block into the reused line buffer, parsed, thinned and
 // reported into two files in memory. Besides finding crashes it checks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ausgabe_datei.h"
 
 #include <fcntl.h>

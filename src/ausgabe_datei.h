@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_AUSGABE_DATEI_H
 #define WERTSIEB_AUSGABE_DATEI_H
 

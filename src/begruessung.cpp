@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "begruessung.h"
 
 #include <fstream>

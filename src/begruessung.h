@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_BEGRUESSUNG_H
 #define WERTSIEB_BEGRUESSUNG_H
 

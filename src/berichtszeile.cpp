@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "berichtszeile.h"
 
 #include "werte_konvertierung.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_BERICHTSZEILE_H
 #define WERTSIEB_BERICHTSZEILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "meldung.h"
 
 #include <iostream>

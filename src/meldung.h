@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_MELDUNG_H
 #define WERTSIEB_MELDUNG_H
 

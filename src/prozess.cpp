@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "prozess.h"
 
 #include <fcntl.h>

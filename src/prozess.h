@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_PROZESS_H
 #define WERTSIEB_PROZESS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "werte_sieb.h"
 
 #include "ausgabe_datei.h"

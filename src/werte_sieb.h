@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_WERTE_SIEB_H
 #define WERTSIEB_WERTE_SIEB_H
 

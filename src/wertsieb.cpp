@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // wertsieb: thins the log of a flow meter.
 //
 // Every line of the log holds a time stamp and a meter reading in fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "zeilen_leser.h"
 
 #include <fcntl.h>

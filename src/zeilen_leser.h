@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_ZEILEN_LESER_H
 #define WERTSIEB_ZEILEN_LESER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report line's numbers against snprintf's "%.6g", on every reading the
 // parser can produce, on random floats of every exponent, subnormals
 // included, and on differences of random readings; the whole line against

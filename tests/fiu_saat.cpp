@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded before the fault injector: seeds the C library's random() from
 // FIU_PRNG_SEED, so that the injector's own random choices (the errno of a
 // failed call, the length of a short read or write) follow the run's seed,

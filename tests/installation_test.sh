@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# cmake --install lays out the binary and the man page; cpack -G DEB builds a
-# package with both in place; each binary, run on its demo file, prints the
-# worked example.
+# SPDX-License-Identifier: MIT
+# cmake --install lays out the binary, the compressed man page, the copyright
+# and the changelog; cpack -G DEB builds a package with them in place; each
+# binary, run on its demo file, prints the worked example.
 #
 #   installation_test.sh BUILD_DIR CMAKE CPACK
 set -euo pipefail
@@ -28,8 +29,10 @@ pruefe_demo() {
 
 "$cmake" --install "$build" --prefix "$arbeit/prefix" > /dev/null
 [ -x "$arbeit/prefix/bin/wertsieb" ] || fehler "no bin/wertsieb"
-[ -f "$arbeit/prefix/share/man/man1/wertsieb.1" ] || fehler "no share/man/man1/wertsieb.1"
-cmp -s "$arbeit/prefix/share/man/man1/wertsieb.1" "$(dirname "$0")/../man/wertsieb.1" || fehler "man page differs"
+quellen=$(dirname "$0")/..
+zcat "$arbeit/prefix/share/man/man1/wertsieb.1.gz" | cmp -s - "$quellen/man/wertsieb.1" || fehler "man page differs"
+cmp -s "$arbeit/prefix/share/doc/wertsieb/copyright" "$quellen/packaging/copyright" || fehler "copyright differs"
+zcat "$arbeit/prefix/share/doc/wertsieb/changelog.gz" | cmp -s - "$quellen/packaging/changelog" || fehler "changelog differs"
 pruefe_demo "$arbeit/prefix/bin/wertsieb"
 
 (cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
@@ -40,7 +43,9 @@ paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$b
 dpkg-deb -f "$paket" Description | grep -q "flow meter" || fehler "description"
 inhalt=$(dpkg-deb -c "$paket")
 grep -q ' ./usr/bin/wertsieb$' <<< "$inhalt" || fehler "package lacks /usr/bin/wertsieb"
-grep -q ' ./usr/share/man/man1/wertsieb.1$' <<< "$inhalt" || fehler "package lacks the man page"
+for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc/wertsieb/changelog.gz; do
+  grep -q " ./usr/$datei\$" <<< "$inhalt" || fehler "package lacks /usr/$datei"
+done
 dpkg-deb -x "$paket" "$arbeit/entpackt"
 pruefe_demo "$arbeit/entpackt/usr/bin/wertsieb"
 echo "install and package: ok"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_PROGRAMMLAUF_H
 #define WERTSIEB_PROGRAMMLAUF_H
 

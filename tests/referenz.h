@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_REFERENZ_H
 #define WERTSIEB_REFERENZ_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures around a run: reads and writes that fail or come up short,
 // closes that fail, a disk that fills up. Whatever fails, the output file
 // holds the whole report (exit 0) or a byte prefix of it (exit 1 or 2), never

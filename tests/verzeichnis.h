@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef WERTSIEB_VERZEICHNIS_H
 #define WERTSIEB_VERZEICHNIS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "werte_konvertierung.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the built program in a fresh directory per case and compares the exact
 // bytes of standard output, standard error, the files it leaves and the exit
 // code.

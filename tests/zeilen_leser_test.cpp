@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block reader against std::istream::getline into a 1024-byte buffer,
 // followed, after a line too long for it, by the skip of the rest of that
 // line: after every read the same buffer bytes and the same states.
