@@ -42,7 +42,8 @@ int begruessung::startmeldung(int cmdPA)
     version = versionsnummer;
     std::cout << std::endl << "wertsieb " << version << danksagung << std::endl;
 
-    std::ofstream demo(demo_name);
+    // Binary, so that a line end is one line feed on every system.
+    std::ofstream demo(demo_name, std::ios::binary);
     if (!demo) {
         std::cout << std::endl << "Fehler beim erstellen der Demo-Eingangswertedatei !" << std::endl << std::endl;
         return 3;

@@ -3,22 +3,51 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
+
+namespace {
+
+#ifdef _WIN32
+const char* const nullgeraet = "NUL";
+
+bool ist_geschlossen(int kanal)
+{
+    return ::_get_osfhandle(kanal) == -1;
+}
+#else
+const char* const nullgeraet = "/dev/null";
+
+bool ist_geschlossen(int kanal)
+{
+    return ::fcntl(kanal, F_GETFD) == -1 && errno == EBADF;
+}
+#endif
+
+} // namespace
 
 void richte_prozess_ein()
 {
     // open() takes the lowest free descriptor: going up from 0, that is the
     // closed one.
     for (int kanal = STDIN_FILENO; kanal <= STDERR_FILENO; ++kanal) {
-        if (::fcntl(kanal, F_GETFD) == -1 && errno == EBADF) {
-            const int null = ::open("/dev/null", O_RDWR);
+        if (ist_geschlossen(kanal)) {
+            const int null = ::open(nullgeraet, O_RDWR);
             if (null >= 0 && null != kanal) {
                 ::dup2(null, kanal);
                 ::close(null);
             }
         }
     }
+#ifdef _WIN32
+    // The console gets the same bytes as on Linux: a line end is one line
+    // feed, never a carriage return and a line feed.
+    static_cast<void>(::_setmode(STDOUT_FILENO, O_BINARY));
+#else
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+#endif
 }

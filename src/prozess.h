@@ -7,7 +7,9 @@
 //     closed is opened on the null device, so that the program's own files
 //     never take 0, 1 or 2 and no console write lands in them;
 //   - the broken-pipe signal is ignored, so that a console that goes away is
-//     a failed write, and the output file still gets the whole report.
+//     a failed write, and the output file still gets the whole report;
+//   - on Windows, standard output is switched to binary, so that a line end
+//     is one line feed there too (Windows has no broken-pipe signal).
 void richte_prozess_ein();
 
 #endif

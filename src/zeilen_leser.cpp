@@ -3,16 +3,35 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+namespace {
+
+#ifdef _WIN32
+// Binary: a carriage return reaches the line buffer as on Linux.
+constexpr int lesemodus = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+constexpr int lesemodus = O_RDONLY | O_CLOEXEC;
+#endif
+
+} // namespace
 
 // The block is allocated and zeroed once, so the memory of a run does not
 // depend on the size of the log.
 zeilen_leser::zeilen_leser(const char* name, std::size_t blockgroesse)
-    : fd_(::open(name, O_RDONLY | O_CLOEXEC)), block_(blockgroesse), pos_(block_.data()), ende_(block_.data())
+    : fd_(::open(name, lesemodus)), block_(blockgroesse), pos_(block_.data()), ende_(block_.data())
 {
+    // Linux opens a directory and fails on the first read; Windows does not
+    // open it at all. Both take it as a log that cannot be read.
+    std::error_code fehler;
+    verzeichnis_ = fd_ < 0 && std::filesystem::is_directory(name, fehler);
 }
 
 zeilen_leser::~zeilen_leser()
@@ -34,7 +53,11 @@ void zeilen_leser::schliesse()
 // with eof or bad set.
 bool zeilen_leser::fuelle()
 {
-    ssize_t gelesen = 0;
+    if (fd_ < 0) {
+        bad_ = true;
+        return false;
+    }
+    decltype(::read(fd_, block_.data(), block_.size())) gelesen = 0;
     do {
         gelesen = ::read(fd_, block_.data(), block_.size());
     } while (gelesen < 0 && errno == EINTR);

@@ -23,7 +23,7 @@ public:
     zeilen_leser(const zeilen_leser&) = delete;
     zeilen_leser& operator=(const zeilen_leser&) = delete;
 
-    bool ist_offen() const { return fd_ >= 0; }
+    bool ist_offen() const { return fd_ >= 0 || verzeichnis_; }
     void lies_zeile(char* zeile, std::size_t groesse);
     void schliesse();
 
@@ -39,6 +39,7 @@ private:
     std::vector<char> block_;
     const char* pos_;
     const char* ende_;
+    bool verzeichnis_ = false; // a directory the system would not open
     bool eof_ = false;
     bool fail_ = false;
     bool bad_ = false;

@@ -107,6 +107,33 @@ inline std::string lies_erste_zeile(int deskriptor)
     return text;
 }
 
+// The Windows build's wertsieb.exe, when the table is to run against it under
+// Wine: WERTSIEB_WINDOWS_PROGRAMM names it, WERTSIEB_WINE the wine64 that
+// starts it (its WINEPREFIX and WINEDEBUG come from the environment).
+inline const char* windows_programm()
+{
+    const char* const exe = std::getenv("WERTSIEB_WINDOWS_PROGRAMM");
+    return exe != nullptr && *exe != '\0' ? exe : nullptr;
+}
+
+inline bool unter_windows()
+{
+    return windows_programm() != nullptr;
+}
+
+// The words that start the program under test.
+inline const std::vector<std::string>& programm()
+{
+    static const std::vector<std::string> worte = [] {
+        if (unter_windows()) {
+            const char* const wine = std::getenv("WERTSIEB_WINE");
+            return std::vector<std::string>{wine != nullptr ? wine : "wine64", windows_programm()};
+        }
+        return std::vector<std::string>{WERTSIEB_PROGRAMM};
+    }();
+    return worte;
+}
+
 // Runs the program in the directory, behind the words of `vorspann` (a
 // command that starts it, such as a fault injector) and with the extra
 // environment variables `umgebung` ("NAME=value").
@@ -114,7 +141,7 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
                    const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {})
 {
     std::vector<std::string> worte = vorspann;
-    worte.emplace_back(WERTSIEB_PROGRAMM);
+    worte.insert(worte.end(), programm().begin(), programm().end());
     worte.insert(worte.end(), argumente.begin(), argumente.end());
     std::vector<char*> argv;
     for (std::string& wort : worte) {

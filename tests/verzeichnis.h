@@ -2,8 +2,8 @@
 #ifndef WERTSIEB_VERZEICHNIS_H
 #define WERTSIEB_VERZEICHNIS_H
 
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 // A fresh temporary directory, removed with everything in it afterwards.
@@ -11,8 +11,10 @@ class Verzeichnis {
 public:
     Verzeichnis()
     {
-        std::string muster = (std::filesystem::temp_directory_path() / "wertsieb-XXXXXX").string();
-        pfad_ = mkdtemp(muster.data());
+        std::random_device zufall;
+        do {
+            pfad_ = std::filesystem::temp_directory_path() / ("wertsieb-" + std::to_string(zufall()));
+        } while (!std::filesystem::create_directory(pfad_));
     }
     ~Verzeichnis() { std::filesystem::remove_all(pfad_); }
     Verzeichnis(const Verzeichnis&) = delete;

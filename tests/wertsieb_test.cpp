@@ -48,7 +48,35 @@ struct Fall {
     int exitcode;
     std::vector<Erwartung> nachher; // "werte.sample" holds the demo unless named here or made a directory
     Start start = Start::normal;    // with konsole_geht, what was read must begin `konsole`
+    // Why the case exists on one system only; run against wertsieb.exe under
+    // Wine, the POSIX cases are skipped, and the Windows cases on Linux.
+    const char* nur_posix = nullptr;
+    const char* nur_windows = nullptr;
 };
+
+const char* const kein_dev_full = "Windows has no /dev/full";
+const char* const kein_sigpipe = "Windows has no broken-pipe signal; under Wine the pipe would be Linux's";
+const char* const kein_fifo = "Windows has no named pipes in the file system";
+const char* const loader_kanaele =
+    "with all three Linux descriptors closed, Wine's own loader takes them before the program starts";
+const char* const windows_schreibweise = "another spelling of the same file only on Windows";
+
+// An argument "@/name" is the working directory's absolute path and name, in
+// the form of the system the program runs on (Wine's Z: drive on Windows).
+std::string absolut(const fs::path& arbeit, const std::string& argument)
+{
+    if (argument.rfind("@/", 0) != 0) {
+        return argument;
+    }
+    if (!unter_windows()) {
+        return (arbeit / argument.substr(2)).string();
+    }
+    std::string windows = "Z:" + (arbeit / argument.substr(2)).string();
+    for (char& zeichen : windows) {
+        zeichen = zeichen == '/' ? '\\' : zeichen;
+    }
+    return windows;
+}
 
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Fall& fall, std::ostream* aus)
@@ -92,6 +120,12 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
 
 void pruefe(const Fall& fall)
 {
+    if (unter_windows() && fall.nur_posix != nullptr) {
+        GTEST_SKIP() << "POSIX only: " << fall.nur_posix;
+    }
+    if (!unter_windows() && fall.nur_windows != nullptr) {
+        GTEST_SKIP() << "Windows only: " << fall.nur_windows;
+    }
     Arbeitsplatz platz;
     bool demo_ist_verzeichnis = false;
     std::vector<pid_t> leser;
@@ -102,7 +136,11 @@ void pruefe(const Fall& fall)
         demo_ist_verzeichnis |= vorlage.pfad == "werte.sample" && vorlage.art == Art::verzeichnis;
     }
 
-    const Lauf lauf = starte(platz.pfad(), fall.argumente, fall.start);
+    std::vector<std::string> argumente;
+    for (const std::string& argument : fall.argumente) {
+        argumente.push_back(absolut(platz.pfad(), argument));
+    }
+    const Lauf lauf = starte(platz.pfad(), argumente, fall.start);
     // A reader the program never met must not outlive the case.
     for (const pid_t fifo_leser : leser) {
         kill(fifo_leser, SIGKILL);
@@ -173,16 +211,30 @@ const Fall aufrufe[] = {
      banner + dieselbe_fehler, 1, {{"log", log_mit_einem_satz.inhalt}}},
     {"same_file_through_hard_link", {"zweitname", "log"}, {log_mit_einem_satz, {"zweitname", "log", Art::hardlink}},
      banner + dieselbe_fehler, 1, {{"log", log_mit_einem_satz.inhalt}}},
+    {"same_file_absolute_path", {"log", "@/log"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {{"log", log_mit_einem_satz.inhalt}}},
+    {"same_file_other_case", {"log", "LOG"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {{"log", log_mit_einem_satz.inhalt}}, Start::normal, nullptr, windows_schreibweise},
+    {"same_file_backslashes", {"log", ".\\..\\arbeit\\log"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {{"log", log_mit_einem_satz.inhalt}}, Start::normal, nullptr, windows_schreibweise},
+    {"same_file_absolute_other_case", {"@/log", "@/LOG"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {{"log", log_mit_einem_satz.inhalt}}, Start::normal, nullptr, windows_schreibweise},
     {"different_files_same_content", {"log", "kopie"}, {log_mit_einem_satz, {"kopie", log_mit_einem_satz.inhalt}},
      banner + bericht_eines_satzes, 0, {{"kopie", bericht_eines_satzes}}},
     // The output cannot be written: the console still gets every report line.
-    {"output_full", {"werte.sample", "/dev/full"}, {}, banner + beispiel + schreiben_fehler, 1, {}},
-    {"output_full_nothing_reported", {"log", "/dev/full"}, {{"log", kopfzeile + "\n"}}, banner, 0, {}},
+    {"output_full", {"werte.sample", "/dev/full"}, {}, banner + beispiel + schreiben_fehler, 1, {}, Start::normal,
+     kein_dev_full},
+    {"output_full_nothing_reported", {"log", "/dev/full"}, {{"log", kopfzeile + "\n"}}, banner, 0, {}, Start::normal,
+     kein_dev_full},
+    // Wine's Z: drive reaches Linux's /dev/full, which fails every write as
+    // a full disk does: the write error of the Windows program.
+    {"output_write_fails_windows", {"werte.sample", "Z:\\dev\\full"}, {}, banner + beispiel + schreiben_fehler, 1,
+     {}, Start::normal, nullptr, "a Windows path to a device that fails every write"},
     // A console that goes away changes nothing in the output file.
     {"console_reader_leaves", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht, 0,
-     {{"aus.txt", grosser_bericht}}, Start::konsole_geht},
+     {{"aus.txt", grosser_bericht}}, Start::konsole_geht, kein_sigpipe},
     {"output_fifo_reader_leaves", {"log", "fifo"}, {grosses_log, {"fifo", "", Art::fifo}},
-     banner + grosser_bericht + schreiben_fehler, 1, {}},
+     banner + grosser_bericht + schreiben_fehler, 1, {}, Start::normal, kein_fifo},
     // Closed standard descriptors: the program's own files never take them.
     {"stdin_closed", {"log", "aus.txt"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
      {{"aus.txt", bericht_eines_satzes}}, Start::ohne_eingabe},
@@ -191,13 +243,13 @@ const Fall aufrufe[] = {
     {"stderr_closed", {"log", "aus.txt"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
      {{"aus.txt", bericht_eines_satzes}}, Start::ohne_fehlerkanal},
     {"all_standard_descriptors_closed", {"log", "aus.txt"}, {log_mit_einem_satz, alter_bericht}, "", 0,
-     {{"aus.txt", bericht_eines_satzes}}, Start::ohne_alle},
+     {{"aus.txt", bericht_eines_satzes}}, Start::ohne_alle, loader_kanaele},
     {"stdout_closed_demo_written_syntax", {}, {}, "", 1, {}, Start::ohne_ausgabe},
     // The input cannot be read.
     {"input_is_directory", {"verz", "aus.txt"}, {{"verz", "", Art::verzeichnis}}, banner + lesen_fehler, 2,
      {{"aus.txt", ""}}},
     {"input_is_directory_output_full", {"verz", "/dev/full"}, {{"verz", "", Art::verzeichnis}}, banner + lesen_fehler,
-     2, {}},
+     2, {}, Start::normal, kein_dev_full},
 };
 // clang-format on
 

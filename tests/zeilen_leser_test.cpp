@@ -33,8 +33,9 @@ void lies_mit_stream(std::ifstream& stream, char* zeile)
 
 void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::string& name)
 {
-    std::ifstream stream(pfad);
-    zeilen_leser leser(pfad.c_str(), blockgroesse);
+    std::ifstream stream(pfad, std::ios::binary);
+    const std::string datei = pfad.string();
+    zeilen_leser leser(datei.c_str(), blockgroesse);
     ASSERT_TRUE(leser.ist_offen());
 
     // Both buffers start with the same garbage, so that leftovers show.
@@ -124,20 +125,27 @@ TEST(ZeilenLeser, RandomInputs)
     }
 }
 
+// Linux opens a directory and fails on the first read; Windows does not open
+// it, and the reader makes that the same read error.
 TEST(ZeilenLeser, DirectoryIsAReadError)
 {
     Verzeichnis verzeichnis;
+#ifndef _WIN32
     vergleiche(verzeichnis.pfad(), zeilen_leser::standard_block, "directory");
-    zeilen_leser leser(verzeichnis.pfad().c_str());
+#endif
+    const std::string name = verzeichnis.pfad().string();
+    zeilen_leser leser(name.c_str());
+    EXPECT_TRUE(leser.ist_offen());
     char zeile[1024];
     leser.lies_zeile(zeile, sizeof zeile);
     EXPECT_TRUE(leser.bad());
+    EXPECT_TRUE(leser.fail());
 }
 
 TEST(ZeilenLeser, MissingFileIsNotOpen)
 {
     Verzeichnis verzeichnis;
-    EXPECT_FALSE(zeilen_leser((verzeichnis.pfad() / "fehlt").c_str()).ist_offen());
+    EXPECT_FALSE(zeilen_leser((verzeichnis.pfad() / "fehlt").string().c_str()).ist_offen());
 }
 
 } // namespace
