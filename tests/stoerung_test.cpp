@@ -68,18 +68,30 @@ std::vector<std::string> stoerungen(unsigned saat)
     return befehle;
 }
 
-TEST(Stoerung, InjectedFaultsLeaveAPrefixAndTheRightExitCode)
+// Why the fault injector cannot run here, or nullptr.
+const char* ohne_fiu()
 {
 #ifdef WERTSIEB_SANITIZE
-    GTEST_SKIP() << "the fault injector's preload library and the sanitizer runtime cannot share the process";
+    return "the fault injector's preload library and the sanitizer runtime cannot share the process";
+#else
+    return std::string(WERTSIEB_FIU).empty() ? "libfiu's preload libraries not installed (Debian package fiu-utils)"
+                                             : nullptr;
 #endif
+}
+
+// What fiu-run -x sets up, with the seeding preload in front.
+std::string fiu_preload()
+{
     const std::string fiu = WERTSIEB_FIU;
-    if (fiu.empty()) {
-        GTEST_SKIP() << "libfiu's preload libraries not installed (Debian package fiu-utils)";
+    return std::string(WERTSIEB_FIU_SAAT) + " " + fiu + "/fiu_run_preload.so " + fiu + "/fiu_posix_preload.so";
+}
+
+TEST(Stoerung, InjectedFaultsLeaveAPrefixAndTheRightExitCode)
+{
+    if (const char* grund = ohne_fiu()) {
+        GTEST_SKIP() << grund;
     }
-    // What fiu-run -x sets up, with the seeding preload in front.
-    const std::string preload =
-        std::string(WERTSIEB_FIU_SAAT) + " " + fiu + "/fiu_run_preload.so " + fiu + "/fiu_posix_preload.so";
+    const std::string preload = fiu_preload();
     // Every seed is a run of its own; a failing one is replayed with the
     // command printed below.
     const unsigned erste_saat = 1000;
@@ -140,6 +152,27 @@ TEST(Stoerung, InjectedFaultsLeaveAPrefixAndTheRightExitCode)
     EXPECT_GT(ausgaenge[1], 0);
     EXPECT_GT(ausgaenge[2], 0);
     std::cout << "exit 0: " << ausgaenge[0] << ", exit 1: " << ausgaenge[1] << ", exit 2: " << ausgaenge[2] << '\n';
+}
+
+// An old report that cannot be emptied once the log is open is an output
+// file that cannot be created: the message, exit 1, nothing read, and the old
+// report as it was.
+TEST(Stoerung, OutputThatCannotBeEmptied)
+{
+    if (const char* grund = ohne_fiu()) {
+        GTEST_SKIP() << grund;
+    }
+    Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", log_text);
+    schreib(platz.pfad() / "aus.txt", "alter Bericht\n");
+    const Lauf lauf =
+        starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {},
+               {"FIU_CTRL_FIFO=", "FIU_ENABLE=enable name=posix/io/rw/ftruncate", "LD_PRELOAD=" + fiu_preload()});
+    EXPECT_EQ(lauf.exitcode, 1);
+    EXPECT_EQ(lauf.konsole, banner + erstellen_fehler);
+    EXPECT_EQ(lauf.fehlerkanal, "");
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), "alter Bericht\n");
+    EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
 }
 
 // The program runs in a mount namespace of its own, its output file on a
