@@ -1,24 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "ausgabe_datei.h"
 
+#include "begruessung.h"
+#include "dateikennung.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
 #endif
 
 #include <cerrno>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace {
 
 #ifdef _WIN32
 // Binary: a line end is one line feed on Windows too.
 constexpr int schreibmodus = O_WRONLY | O_CREAT | O_BINARY | O_NOINHERIT;
+constexpr int lesemodus = O_RDONLY | O_BINARY | O_NOINHERIT;
 constexpr int neue_datei = _S_IREAD | _S_IWRITE;
 #else
 constexpr int schreibmodus = O_WRONLY | O_CREAT | O_CLOEXEC;
+constexpr int lesemodus = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // Read and write for all, less the umask, as for any new file.
 constexpr mode_t neue_datei = 0666;
 #endif
@@ -32,9 +40,66 @@ bool kuerze_auf_null(int deskriptor)
 #endif
 }
 
+// Opens the file unless the name is a symbolic link, and without waiting for
+// the reader of a pipe.
+int oeffne_ohne_link(const char* name)
+{
+#ifdef _WIN32
+    // Windows's open() follows a link; a link or a junction is a reparse
+    // point, and Windows has no named pipes in the file system.
+    const DWORD attribute = ::GetFileAttributesA(name);
+    if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return -1;
+    }
+    return ::open(name, schreibmodus, neue_datei);
+#else
+    return ::open(name, schreibmodus | O_NOFOLLOW | O_NONBLOCK, neue_datei);
+#endif
+}
+
+int oeffne(const char* name, ausgabe_datei::art oeffnung)
+{
+    if (oeffnung == ausgabe_datei::art::bericht) {
+        return ::open(name, schreibmodus, neue_datei);
+    }
+    const int deskriptor = oeffne_ohne_link(name);
+    const dateikennung datei(deskriptor);
+    if (deskriptor >= 0 && !(datei.regulaer && datei.namen == 1)) {
+        ::close(deskriptor);
+        return -1;
+    }
+    return deskriptor;
+}
+
+// At most `hoechstens` bytes from the start of the file `name`, which must be
+// the file `datei`; false when it cannot be read.
+bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechstens, std::string& inhalt)
+{
+    const int deskriptor = ::open(name, lesemodus);
+    if (deskriptor < 0) {
+        return false;
+    }
+    bool gelesen = dateikennung(deskriptor).ist_dieselbe_wie(datei);
+    inhalt.resize(hoechstens);
+    std::size_t laenge = 0;
+    while (gelesen && laenge < hoechstens) {
+        const auto stueck = ::read(deskriptor, inhalt.data() + laenge, static_cast<unsigned>(hoechstens - laenge));
+        if (stueck > 0) {
+            laenge += static_cast<std::size_t>(stueck);
+        } else if (stueck == 0) {
+            break;
+        } else if (errno != EINTR) {
+            gelesen = false;
+        }
+    }
+    ::close(deskriptor);
+    inhalt.resize(laenge);
+    return gelesen;
+}
+
 } // namespace
 
-ausgabe_datei::ausgabe_datei(const char* name) : fd_(::open(name, schreibmodus, neue_datei)), eigen_(true) {}
+ausgabe_datei::ausgabe_datei(const char* name, art oeffnung) : fd_(oeffne(name, oeffnung)), eigen_(true), name_(name) {}
 
 ausgabe_datei::ausgabe_datei(int deskriptor) : fd_(deskriptor), eigen_(false) {}
 
@@ -45,13 +110,35 @@ ausgabe_datei::~ausgabe_datei()
     }
 }
 
-bool ausgabe_datei::leere() const
+bool ausgabe_datei::darf_ersetzt_werden() const
 {
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
+    const dateikennung datei(fd_);
+    if (!datei.bekannt) {
         return false;
     }
-    return !S_ISREG(status.st_mode) || kuerze_auf_null(fd_);
+    if (!datei.regulaer || datei.groesse == 0 || name_ == nullptr) {
+        return true;
+    }
+    const std::string_view demo = begruessung::demo_text();
+    std::string inhalt;
+    if (!lies_anfang(name_, datei, demo.size() + 1, inhalt)) {
+        return false;
+    }
+    // A report cut by a full disk may end anywhere, even inside "Zeit : ".
+    const std::string_view kopf = "Zeit : ";
+    const std::string_view anfang(inhalt);
+    return anfang.substr(0, kopf.size()) == kopf.substr(0, anfang.size()) || anfang == demo;
+}
+
+bool ausgabe_datei::ist_datei_von(int deskriptor) const
+{
+    return dateikennung(fd_).ist_dieselbe_wie(dateikennung(deskriptor));
+}
+
+bool ausgabe_datei::leere() const
+{
+    const dateikennung datei(fd_);
+    return datei.bekannt && (!datei.regulaer || kuerze_auf_null(fd_));
 }
 
 void ausgabe_datei::schreibe(const char* text, std::size_t laenge)
@@ -77,7 +164,20 @@ void ausgabe_datei::schliesse()
 
 bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
 {
+    // By name, before anything is opened: a named pipe given twice would
+    // wait for itself.
+#ifdef _WIN32
+    // Windows knows a file by its volume and index, which the library's
+    // comparison asks for; it also knows every spelling of a path.
     std::error_code fehler;
-    return std::filesystem::is_regular_file(ausgabedatei, fehler) &&
+    const auto ausgabe = std::filesystem::status(ausgabedatei, fehler);
+    return std::filesystem::exists(ausgabe) && !std::filesystem::is_character_file(ausgabe) &&
            std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
+#else
+    // The library's comparison refuses two pipes; the device and node say it.
+    struct stat ausgabe {};
+    struct stat werte {};
+    return ::stat(ausgabedatei, &ausgabe) == 0 && !S_ISCHR(ausgabe.st_mode) && ::stat(wertedatei, &werte) == 0 &&
+           ausgabe.st_dev == werte.st_dev && ausgabe.st_ino == werte.st_ino;
+#endif
 }

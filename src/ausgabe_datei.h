@@ -9,9 +9,18 @@
 // close is remembered; the caller asks once at the end.
 class ausgabe_datei {
 public:
-    // Creates the file, or opens an existing one as it is: leere() empties it
-    // once the run is sure to write it.
-    explicit ausgabe_datei(const char* name);
+    enum class art {
+        // Created, or an existing file opened as it is: leere() empties it
+        // once the run is sure to write it.
+        bericht,
+        // A regular file under this one name only, such as the demo file: a
+        // symbolic link, a file with a second name, a pipe, a device or a
+        // directory is not opened (and is not changed), and the open never
+        // waits.
+        eigene_datei,
+    };
+
+    explicit ausgabe_datei(const char* name, art oeffnung = art::bericht);
     // An already open descriptor, such as standard output; it is not closed.
     explicit ausgabe_datei(int deskriptor);
     ~ausgabe_datei();
@@ -19,6 +28,14 @@ public:
     ausgabe_datei& operator=(const ausgabe_datei&) = delete;
 
     bool ist_offen() const { return fd_ >= 0; }
+    // True when a report may take the file's place: it is no regular file
+    // (a pipe, a device), or it is empty, holds a report of this program (or
+    // a beginning of one, as a full disk leaves it) or exactly the demo
+    // file. Anything else is someone's data; a file that cannot be read
+    // counts as that.
+    bool darf_ersetzt_werden() const;
+    // True when the log open on `deskriptor` is this very file.
+    bool ist_datei_von(int deskriptor) const;
     // Empties a regular file; a pipe or a device has nothing to empty.
     // False when the file could not be emptied.
     bool leere() const;
@@ -29,11 +46,13 @@ public:
 private:
     int fd_;
     bool eigen_;
+    const char* name_ = nullptr;
     bool fehler_ = false;
 };
 
 // True when the output file named would be the log itself, also through a
 // link or another spelling of the path: emptying it would destroy the log.
+// Character devices (/dev/null) may be both.
 bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei);
 
 #endif

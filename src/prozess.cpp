@@ -49,5 +49,7 @@ void richte_prozess_ein()
     static_cast<void>(::_setmode(STDOUT_FILENO, O_BINARY));
 #else
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    // A write past the file-size limit then fails like one on a full disk.
+    static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 }

@@ -32,11 +32,24 @@ int main(int argc, char* argv[])
     if (!outfile.ist_offen()) {
         return melde(meldung::erstellen, 1);
     }
-    // An old report is emptied only once the log is open: a mistyped log
-    // name leaves it as it was.
+    // Swapped arguments name the log as the output: only a report, or a
+    // file with nothing in it yet, is replaced.
+    if (!outfile.darf_ersetzt_werden()) {
+        return melde(meldung::kein_bericht, 1);
+    }
     zeilen_leser infile(argv[1]);
     if (!infile.ist_offen()) {
         return melde(meldung::oeffnen, 2);
+    }
+    // A name that did not exist before the check above has just been
+    // created as the output, and then opened as the log.
+    if (outfile.ist_datei_von(infile.deskriptor())) {
+        return melde(meldung::dieselbe_datei, 1);
+    }
+    // An old report is emptied only once the log has given its first bytes:
+    // a mistyped or unreadable log leaves it as it was.
+    if (!infile.ist_lesbar()) {
+        return melde(meldung::lesen, 2);
     }
     if (!outfile.leere()) {
         return melde(meldung::erstellen, 1);

@@ -74,6 +74,14 @@ bool zeilen_leser::fuelle()
     return false;
 }
 
+bool zeilen_leser::ist_lesbar()
+{
+    if (pos_ == ende_ && !eof_ && !bad_) {
+        fuelle();
+    }
+    return !bad_;
+}
+
 void zeilen_leser::ueberspringe_rest()
 {
     do {

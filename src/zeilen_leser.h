@@ -24,6 +24,11 @@ public:
     zeilen_leser& operator=(const zeilen_leser&) = delete;
 
     bool ist_offen() const { return fd_ >= 0 || verzeichnis_; }
+    int deskriptor() const { return fd_; }
+    // Reads the first block ahead, so that a log that cannot be read at all
+    // is known before anything else is changed; false on a read error. The
+    // end of the file is no error.
+    bool ist_lesbar();
     void lies_zeile(char* zeile, std::size_t groesse);
     void schliesse();
 

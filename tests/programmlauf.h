@@ -8,6 +8,7 @@
 #include "verzeichnis.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ inline const std::string demo_fehler = "\nFehler beim erstellen der Demo-Eingang
 inline const std::string erstellen_fehler = "\n\nFehler beim Erstellen der Ausgabedatei\n";
 inline const std::string oeffnen_fehler = "\n\nFehler beim \xD6"
                                           "ffnen der Wertedatei\n";
+inline const std::string kein_bericht_fehler = "\n\nFehler: Ausgabedatei ist kein Bericht und wird nicht \xFC"
+                                               "berschrieben\n";
 inline const std::string dieselbe_fehler = "\n\nFehler: Ausgabedatei und Wertedatei sind dieselbe Datei\n";
 inline const std::string schreiben_fehler = "\n\nFehler beim Schreiben der Ausgabedatei\n";
 inline const std::string lesen_fehler = "\n\nFehler beim Lesen der Wertedatei\n";
@@ -107,38 +111,69 @@ inline std::string lies_erste_zeile(int deskriptor)
     return text;
 }
 
-// The Windows build's wertsieb.exe, when the table is to run against it under
-// Wine: WERTSIEB_WINDOWS_PROGRAMM names it, WERTSIEB_WINE the wine64 that
-// starts it (its WINEPREFIX and WINEDEBUG come from the environment).
-inline const char* windows_programm()
+inline std::string lies_alles(int deskriptor)
 {
-    const char* const exe = std::getenv("WERTSIEB_WINDOWS_PROGRAMM");
-    return exe != nullptr && *exe != '\0' ? exe : nullptr;
+    std::string text;
+    char stueck[4096];
+    ssize_t gelesen = 0;
+    while ((gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
+        text.append(stueck, static_cast<std::size_t>(gelesen));
+    }
+    return text;
 }
 
+// The program under test: the one built beside the tests, or the one that
+// WERTSIEB_PROGRAMM names, started through the words of WERTSIEB_STARTER
+// (separated by blanks), such as "wine64" for the Windows build or
+// "qemu-aarch64 -L /usr/aarch64-linux-gnu" for another processor.
+inline const char* fremdes_programm()
+{
+    const char* const programm = std::getenv("WERTSIEB_PROGRAMM");
+    return programm != nullptr && *programm != '\0' ? programm : nullptr;
+}
+
+// A program ending in ".exe" is the Windows build.
 inline bool unter_windows()
 {
-    return windows_programm() != nullptr;
+    const std::string programm = fremdes_programm() != nullptr ? fremdes_programm() : "";
+    return programm.size() > 4 && programm.compare(programm.size() - 4, 4, ".exe") == 0;
+}
+
+// A program started through an emulator of another processor (QEMU's user
+// mode), which shares the process and its descriptors with it.
+inline bool unter_emulator()
+{
+    const char* const starter = std::getenv("WERTSIEB_STARTER");
+    return !unter_windows() && starter != nullptr && *starter != '\0';
 }
 
 // The words that start the program under test.
 inline const std::vector<std::string>& programm()
 {
     static const std::vector<std::string> worte = [] {
-        if (unter_windows()) {
-            const char* const wine = std::getenv("WERTSIEB_WINE");
-            return std::vector<std::string>{wine != nullptr ? wine : "wine64", windows_programm()};
+        std::vector<std::string> befehl;
+        if (fremdes_programm() == nullptr) {
+            befehl.emplace_back(WERTSIEB_PROGRAMM);
+            return befehl;
         }
-        return std::vector<std::string>{WERTSIEB_PROGRAMM};
+        const char* const starter = std::getenv("WERTSIEB_STARTER");
+        std::istringstream starter_worte(starter != nullptr ? starter : "");
+        for (std::string wort; starter_worte >> wort;) {
+            befehl.push_back(wort);
+        }
+        befehl.emplace_back(fremdes_programm());
+        return befehl;
     }();
     return worte;
 }
 
 // Runs the program in the directory, behind the words of `vorspann` (a
-// command that starts it, such as a fault injector) and with the extra
-// environment variables `umgebung` ("NAME=value").
+// command that starts it, such as a fault injector), with the extra
+// environment variables `umgebung` ("NAME=value") and, unless 0, no file
+// larger than `dateigrenze` bytes.
 inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente, Start start = Start::normal,
-                   const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {})
+                   const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {},
+                   rlim_t dateigrenze = 0)
 {
     std::vector<std::string> worte = vorspann;
     worte.insert(worte.end(), programm().begin(), programm().end());
@@ -151,20 +186,22 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
 
     const fs::path konsole = verzeichnis.parent_path() / "konsole";
     const fs::path fehlerkanal = verzeichnis.parent_path() / "fehlerkanal";
+    // The console is a pipe where the run leaves it early, or where a file
+    // would be cut by the program's own file-size limit.
+    const bool ueber_leitung = start == Start::konsole_geht || dateigrenze != 0;
     int leitung[2] = {-1, -1};
-    if (start == Start::konsole_geht && pipe(leitung) != 0) {
+    if (ueber_leitung && pipe(leitung) != 0) {
         return {"", "pipe failed", -1};
     }
     const pid_t kind = fork();
     if (kind == 0) {
-        const int aus = start == Start::konsole_geht
-                            ? leitung[1]
-                            : open(konsole.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const int aus =
+            ueber_leitung ? leitung[1] : open(konsole.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         const int err = open(fehlerkanal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (aus < 0 || err < 0 || chdir(verzeichnis.c_str()) != 0 || dup2(aus, 1) < 0 || dup2(err, 2) < 0) {
             _exit(127);
         }
-        if (start == Start::konsole_geht) {
+        if (ueber_leitung) {
             close(leitung[0]);
             close(leitung[1]);
         }
@@ -176,6 +213,12 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
                 close(kanal);
             }
         }
+        if (dateigrenze != 0) {
+            const rlimit grenze{dateigrenze, dateigrenze};
+            if (setrlimit(RLIMIT_FSIZE, &grenze) != 0) {
+                _exit(127);
+            }
+        }
         for (const std::string& variable : umgebung) {
             const std::size_t gleich = variable.find('=');
             setenv(variable.substr(0, gleich).c_str(), variable.substr(gleich + 1).c_str(), 1);
@@ -184,15 +227,14 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
         _exit(127);
     }
     std::string gelesen;
-    if (start == Start::konsole_geht) {
+    if (ueber_leitung) {
         close(leitung[1]);
-        gelesen = lies_erste_zeile(leitung[0]);
+        gelesen = start == Start::konsole_geht ? lies_erste_zeile(leitung[0]) : lies_alles(leitung[0]);
         close(leitung[0]);
     }
     int status = 0;
     waitpid(kind, &status, 0);
-    return {start == Start::konsole_geht ? gelesen : lies(konsole), lies(fehlerkanal),
-            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return {ueber_leitung ? gelesen : lies(konsole), lies(fehlerkanal), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 // A fresh working directory for the program; the console and error captures

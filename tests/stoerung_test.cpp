@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -164,47 +166,60 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
     }
     Arbeitsplatz platz;
     schreib(platz.pfad() / "log", log_text);
-    schreib(platz.pfad() / "aus.txt", "alter Bericht\n");
+    const std::string alter_bericht = "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n";
+    schreib(platz.pfad() / "aus.txt", alter_bericht);
     const Lauf lauf =
         starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {},
                {"FIU_CTRL_FIFO=", "FIU_ENABLE=enable name=posix/io/rw/ftruncate", "LD_PRELOAD=" + fiu_preload()});
     EXPECT_EQ(lauf.exitcode, 1);
-    EXPECT_EQ(lauf.konsole, banner + erstellen_fehler);
+    // Every truncation fails, the old demo file's too, which then says so.
+    EXPECT_EQ(lauf.konsole, banner + demo_fehler + erstellen_fehler);
     EXPECT_EQ(lauf.fehlerkanal, "");
-    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), "alter Bericht\n");
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), alter_bericht);
     EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
 }
 
-// The program runs in a mount namespace of its own, its output file on a
-// tmpfs far smaller than the report.
-TEST(Stoerung, DiskFullMidRun)
-{
-    Arbeitsplatz platz;
-    schreib(platz.pfad() / "log", log_text);
-    const fs::path platte = platz.pfad().parent_path() / "platte";
-    const fs::path kopie = platz.pfad().parent_path() / "kopie";
-    fs::create_directory(platte);
+constexpr int kein_namensraum = 77;
 
-    constexpr int kein_namensraum = 77;
+// Runs `lauf` in a child with a mount namespace of its own, in which `platte`
+// is a tmpfs of 32 KiB, far smaller than the report; `lauf` keeps what it
+// needs of the tmpfs, which goes with the namespace. Returns the child's exit
+// code, or kein_namensraum where the namespace or the mount is refused.
+int auf_kleiner_platte(const fs::path& platte, const std::function<int()>& lauf)
+{
+    fs::create_directory(platte);
     const pid_t kind = fork();
     if (kind == 0) {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=32k") != 0) {
             _exit(kein_namensraum);
         }
-        const Lauf lauf = starte(platz.pfad(), {"log", (platte / "aus.txt").string()});
-        // The tmpfs goes with the namespace: keep what the run left.
-        std::error_code fehler;
-        fs::copy_file(platte / "aus.txt", kopie, fehler);
-        _exit(fehler ? 126 : lauf.exitcode);
+        _exit(lauf());
     }
     int status = 0;
     waitpid(kind, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kein_namensraum) {
-        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare or mount refused)";
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const char* const ohne_namensraum = "no private mount namespace with a tmpfs here (unshare or mount refused)";
+
+TEST(Stoerung, DiskFullMidRun)
+{
+    Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", log_text);
+    const fs::path platte = platz.pfad().parent_path() / "platte";
+    const fs::path kopie = platz.pfad().parent_path() / "kopie";
+
+    const int exitcode = auf_kleiner_platte(platte, [&] {
+        const Lauf lauf = starte(platz.pfad(), {"log", (platte / "aus.txt").string()});
+        std::error_code fehler;
+        fs::copy_file(platte / "aus.txt", kopie, fehler);
+        return fehler ? 126 : lauf.exitcode;
+    });
+    if (exitcode == kein_namensraum) {
+        GTEST_SKIP() << ohne_namensraum;
     }
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(exitcode, 1);
     EXPECT_EQ(lies(platz.pfad().parent_path() / "konsole"), banner + ganzer_bericht + schreiben_fehler);
     EXPECT_EQ(lies(platz.pfad().parent_path() / "fehlerkanal"), "");
     const std::string ausgabe = lies(kopie);
@@ -212,6 +227,38 @@ TEST(Stoerung, DiskFullMidRun)
     EXPECT_LT(ausgabe.size(), ganzer_bericht.size());
     EXPECT_TRUE(beginnt_mit(ganzer_bericht, ausgabe));
     EXPECT_EQ(lies(platz.pfad() / "werte.sample"), demo);
+}
+
+// Started in a directory on a full disk, the program cannot write its demo
+// file and says so in the syntax text's place.
+TEST(Stoerung, DemoFileOnFullDisk)
+{
+    Arbeitsplatz platz;
+    const fs::path platte = platz.pfad().parent_path() / "platte";
+    const fs::path kopie = platz.pfad().parent_path() / "kopie";
+
+    const int exitcode = auf_kleiner_platte(platte, [&] {
+        // Fill the disk up to its last byte.
+        const std::string block(1024, 'x');
+        {
+            std::ofstream fuellung(platte / "fuellung", std::ios::binary);
+            while (fuellung.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+        }
+        const Lauf lauf = starte(platte, {});
+        std::error_code fehler;
+        fs::copy_file(platte / "werte.sample", kopie, fehler);
+        return fehler ? 126 : lauf.exitcode;
+    });
+    if (exitcode == kein_namensraum) {
+        GTEST_SKIP() << ohne_namensraum;
+    }
+    EXPECT_EQ(exitcode, 1);
+    EXPECT_EQ(lies(platte.parent_path() / "konsole"), banner + demo_fehler + erstellen_fehler);
+    EXPECT_EQ(lies(platte.parent_path() / "fehlerkanal"), "");
+    const std::string demo_rest = lies(kopie);
+    EXPECT_LT(demo_rest.size(), demo.size());
+    EXPECT_TRUE(beginnt_mit(demo, demo_rest));
 }
 
 } // namespace

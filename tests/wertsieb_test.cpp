@@ -26,8 +26,9 @@ using namespace programmlauf;
 
 namespace {
 
-// fifo: a named pipe whose reader leaves after the first line.
-enum class Art { datei, verzeichnis, symlink, hardlink, fifo };
+// fifo: a named pipe whose reader leaves after the first line; stille_fifo:
+// one that nobody reads; fehlt: no file of that name (after a run only).
+enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt };
 
 struct Vorlage {
     std::string pfad;
@@ -37,7 +38,8 @@ struct Vorlage {
 
 struct Erwartung {
     std::string pfad;
-    std::string inhalt;
+    std::string inhalt; // the text of a file, or the target of a link
+    Art art = Art::datei;
 };
 
 struct Fall {
@@ -46,12 +48,13 @@ struct Fall {
     std::vector<Vorlage> vorher;
     std::string konsole;
     int exitcode;
-    std::vector<Erwartung> nachher; // "werte.sample" holds the demo unless named here or made a directory
+    std::vector<Erwartung> nachher; // "werte.sample" holds the demo unless named here
     Start start = Start::normal;    // with konsole_geht, what was read must begin `konsole`
     // Why the case exists on one system only; run against wertsieb.exe under
     // Wine, the POSIX cases are skipped, and the Windows cases on Linux.
     const char* nur_posix = nullptr;
     const char* nur_windows = nullptr;
+    rlim_t dateigrenze = 0; // the largest file the program may write, if not 0
 };
 
 const char* const kein_dev_full = "Windows has no /dev/full";
@@ -60,6 +63,9 @@ const char* const kein_fifo = "Windows has no named pipes in the file system";
 const char* const loader_kanaele =
     "with all three Linux descriptors closed, Wine's own loader takes them before the program starts";
 const char* const windows_schreibweise = "another spelling of the same file only on Windows";
+const char* const keine_dateigrenze = "Windows has no file-size limit";
+const char* const wine_symlink =
+    "Wine shows a Linux symbolic link as the file it points to; Windows's own links are reparse points";
 
 // An argument "@/name" is the working directory's absolute path and name, in
 // the form of the system the program runs on (Wine's Z: drive on Windows).
@@ -102,8 +108,12 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
         fs::create_hard_link(arbeit / vorlage.inhalt, pfad);
         break;
     case Art::fifo:
+    case Art::stille_fifo:
         if (mkfifo(pfad.c_str(), 0600) != 0) {
             ADD_FAILURE() << "mkfifo " << pfad;
+            break;
+        }
+        if (vorlage.art == Art::stille_fifo) {
             break;
         }
         if (const pid_t leser = fork(); leser != 0) {
@@ -114,8 +124,38 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
             lies_erste_zeile(fifo);
             _exit(0);
         }
+    case Art::fehlt:
+        break;
     }
     return 0;
+}
+
+// What is at the path after the run, in the terms of an expectation.
+void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
+{
+    const fs::path pfad = arbeit / erwartung.pfad;
+    const fs::file_status status = fs::symlink_status(pfad);
+    switch (erwartung.art) {
+    case Art::datei:
+    case Art::hardlink:
+        EXPECT_TRUE(fs::is_regular_file(status)) << erwartung.pfad;
+        EXPECT_EQ(lies(pfad), erwartung.inhalt) << erwartung.pfad;
+        break;
+    case Art::symlink:
+        ASSERT_TRUE(fs::is_symlink(status)) << erwartung.pfad;
+        EXPECT_EQ(fs::read_symlink(pfad).string(), erwartung.inhalt) << erwartung.pfad;
+        break;
+    case Art::verzeichnis:
+        EXPECT_TRUE(fs::is_directory(status)) << erwartung.pfad;
+        break;
+    case Art::fifo:
+    case Art::stille_fifo:
+        EXPECT_TRUE(fs::is_fifo(status)) << erwartung.pfad;
+        break;
+    case Art::fehlt:
+        EXPECT_FALSE(fs::exists(status)) << erwartung.pfad;
+        break;
+    }
 }
 
 void pruefe(const Fall& fall)
@@ -127,20 +167,18 @@ void pruefe(const Fall& fall)
         GTEST_SKIP() << "Windows only: " << fall.nur_windows;
     }
     Arbeitsplatz platz;
-    bool demo_ist_verzeichnis = false;
     std::vector<pid_t> leser;
     for (const Vorlage& vorlage : fall.vorher) {
         if (const pid_t fifo_leser = lege_an(platz.pfad(), vorlage); fifo_leser > 0) {
             leser.push_back(fifo_leser);
         }
-        demo_ist_verzeichnis |= vorlage.pfad == "werte.sample" && vorlage.art == Art::verzeichnis;
     }
 
     std::vector<std::string> argumente;
     for (const std::string& argument : fall.argumente) {
         argumente.push_back(absolut(platz.pfad(), argument));
     }
-    const Lauf lauf = starte(platz.pfad(), argumente, fall.start);
+    const Lauf lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
     // A reader the program never met must not outlive the case.
     for (const pid_t fifo_leser : leser) {
         kill(fifo_leser, SIGKILL);
@@ -157,14 +195,11 @@ void pruefe(const Fall& fall)
     EXPECT_EQ(lauf.exitcode, fall.exitcode);
     bool demo_genannt = false;
     for (const Erwartung& erwartung : fall.nachher) {
-        EXPECT_TRUE(fs::is_regular_file(platz.pfad() / erwartung.pfad)) << erwartung.pfad;
-        EXPECT_EQ(lies(platz.pfad() / erwartung.pfad), erwartung.inhalt) << erwartung.pfad;
+        pruefe_nachher(platz.pfad(), erwartung);
         demo_genannt |= erwartung.pfad == "werte.sample";
     }
-    if (demo_ist_verzeichnis) {
-        EXPECT_TRUE(fs::is_directory(platz.pfad() / "werte.sample"));
-    } else if (!demo_genannt) {
-        EXPECT_EQ(lies(platz.pfad() / "werte.sample"), demo);
+    if (!demo_genannt) {
+        pruefe_nachher(platz.pfad(), {"werte.sample", demo});
     }
 }
 
@@ -178,7 +213,11 @@ const std::string bericht_eines_satzes = "Zeit : 15:25:31 Durchfluss :4.5 Differ
 
 const Vorlage grosses_log{"log", langes_log(6000)};
 const std::string grosser_bericht = referenz::berichte(grosses_log.inhalt);
-const Vorlage alter_bericht{"aus.txt", "alter Bericht\n"};
+// Yesterday's report, which a run may replace.
+const Vorlage alter_bericht{"aus.txt", "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n"};
+const Vorlage fremde_datei{"aus.txt", "meine Notizen\n"};
+const Vorlage eigene_daten{"ziel", "meine Daten\n"};
+const Erwartung eigene_daten_nachher{eigene_daten.pfad, eigene_daten.inhalt};
 
 // clang-format off
 const Fall aufrufe[] = {
@@ -189,18 +228,55 @@ const Fall aufrufe[] = {
     {"old_demo_replaced", {"werte.sample", "aus.txt"}, {{"werte.sample", "alt\n"}}, banner + beispiel, 0,
      {{"aus.txt", beispiel}}},
     {"demo_not_creatable", {"log", "aus.txt"}, {{"werte.sample", "", Art::verzeichnis}, log_mit_einem_satz},
-     banner + demo_fehler + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+     banner + demo_fehler + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}, {"werte.sample", "", Art::verzeichnis}}},
     {"demo_not_creatable_no_arguments", {}, {{"werte.sample", "", Art::verzeichnis}},
-     banner + demo_fehler + erstellen_fehler, 1, {}},
+     banner + demo_fehler + erstellen_fehler, 1, {{"werte.sample", "", Art::verzeichnis}}},
+    // The demo file is written only as a regular file of its own name: what
+    // else stands there is left as it was, and the run goes on.
+    {"demo_symlink_to_file", {"log", "aus.txt"}, {log_mit_einem_satz, eigene_daten, {"werte.sample", "ziel", Art::symlink}},
+     banner + demo_fehler + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}, eigene_daten_nachher, {"werte.sample", "ziel", Art::symlink}}, Start::normal, wine_symlink},
+    {"demo_dangling_symlink", {}, {{"werte.sample", "nirgends", Art::symlink}}, banner + demo_fehler + erstellen_fehler,
+     1, {{"nirgends", "", Art::fehlt}, {"werte.sample", "nirgends", Art::symlink}}, Start::normal, wine_symlink},
+    {"demo_hard_link_to_log", {"log", "aus.txt"}, {log_mit_einem_satz, {"werte.sample", "log", Art::hardlink}},
+     banner + demo_fehler + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}, {"log", log_mit_einem_satz.inhalt}, {"werte.sample", log_mit_einem_satz.inhalt}}},
+    {"demo_symlink_to_log_named_as_output", {"log", "werte.sample"}, {log_mit_einem_satz, {"werte.sample", "log", Art::symlink}},
+     banner + demo_fehler + dieselbe_fehler, 1,
+     {{"log", log_mit_einem_satz.inhalt}, {"werte.sample", "log", Art::symlink}}, Start::normal, wine_symlink},
+    {"demo_fifo_does_not_hang", {"log", "aus.txt"}, {log_mit_einem_satz, {"werte.sample", "", Art::stille_fifo}},
+     banner + demo_fehler + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}, {"werte.sample", "", Art::stille_fifo}}, Start::normal, kein_fifo},
+    {"demo_file_size_limit", {}, {}, banner + demo_fehler + erstellen_fehler, 1,
+     {{"werte.sample", demo.substr(0, 100)}}, Start::normal, keine_dateigrenze, nullptr, 100},
     {"output_in_missing_directory", {"werte.sample", "fehlt/aus.txt"}, {}, banner + erstellen_fehler, 1, {}},
     {"output_is_directory", {"werte.sample", "verz"}, {{"verz", "", Art::verzeichnis}}, banner + erstellen_fehler, 1, {}},
     {"missing_input", {"fehlt.txt", "aus.txt"}, {}, banner + oeffnen_fehler, 2, {{"aus.txt", ""}}},
     {"missing_input_keeps_old_output", {"fehlt.txt", "aus.txt"}, {alter_bericht}, banner + oeffnen_fehler, 2,
      {{"aus.txt", alter_bericht.inhalt}}},
-    {"input_is_directory_old_output_emptied", {"verz", "aus.txt"}, {{"verz", "", Art::verzeichnis}, alter_bericht},
-     banner + lesen_fehler, 2, {{"aus.txt", ""}}},
-    {"existing_output_truncated", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "alter Bericht\n"}},
+    {"input_is_directory_old_output_kept", {"verz", "aus.txt"}, {{"verz", "", Art::verzeichnis}, alter_bericht},
+     banner + lesen_fehler, 2, {{"aus.txt", alter_bericht.inhalt}}},
+    // An existing output file is replaced only when it is empty, a report
+    // (also one cut short) or the demo file; anything else is kept.
+    {"old_report_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, alter_bericht},
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"empty_output_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", ""}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"cut_report_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Zei"}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"copy_of_demo_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"other_text_kept", {"log", "aus.txt"}, {log_mit_einem_satz, fremde_datei}, banner + kein_bericht_fehler, 1,
+     {{"aus.txt", fremde_datei.inhalt}}},
+    {"almost_a_report_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Zeit :"+ std::string("\n")}},
+     banner + kein_bericht_fehler, 1, {{"aus.txt", "Zeit :\n"}}},
+    {"demo_and_more_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo + "x"}},
+     banner + kein_bericht_fehler, 1, {{"aus.txt", demo + "x"}}},
+    {"swapped_arguments_keep_the_log", {"bericht.txt", "log"}, {log_mit_einem_satz, {"bericht.txt", bericht_eines_satzes}},
+     banner + kein_bericht_fehler, 1, {{"log", log_mit_einem_satz.inhalt}, {"bericht.txt", bericht_eines_satzes}}},
+    {"other_text_kept_missing_input", {"fehlt.txt", "aus.txt"}, {fremde_datei}, banner + kein_bericht_fehler, 1,
+     {{"aus.txt", fremde_datei.inhalt}}},
     {"demo_as_output", {"log", "werte.sample"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
      {{"werte.sample", bericht_eines_satzes}}},
     // Input and output the same file: the log is left as it was.
@@ -219,8 +295,15 @@ const Fall aufrufe[] = {
      {{"log", log_mit_einem_satz.inhalt}}, Start::normal, nullptr, windows_schreibweise},
     {"same_file_absolute_other_case", {"@/log", "@/LOG"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
      {{"log", log_mit_einem_satz.inhalt}}, Start::normal, nullptr, windows_schreibweise},
-    {"different_files_same_content", {"log", "kopie"}, {log_mit_einem_satz, {"kopie", log_mit_einem_satz.inhalt}},
-     banner + bericht_eines_satzes, 0, {{"kopie", bericht_eines_satzes}}},
+    {"same_new_name_twice", {"neu", "neu"}, {}, banner + dieselbe_fehler, 1, {{"neu", ""}}},
+    {"same_fifo_twice_does_not_hang", {"fifo", "fifo"}, {{"fifo", "", Art::stille_fifo}}, banner + dieselbe_fehler, 1,
+     {{"fifo", "", Art::stille_fifo}}, Start::normal, kein_fifo},
+    {"same_directory_twice", {"verz", "verz"}, {{"verz", "", Art::verzeichnis}}, banner + dieselbe_fehler, 1,
+     {{"verz", "", Art::verzeichnis}}},
+    {"null_device_as_both", {"/dev/null", "/dev/null"}, {}, banner, 0, {}, Start::normal, "a Linux device name"},
+    // Two copies of the demo file: the same bytes, but not the same file.
+    {"different_files_same_content", {"log", "kopie"}, {{"log", demo}, {"kopie", demo}}, banner + beispiel, 0,
+     {{"kopie", beispiel}, {"log", demo}}},
     // The output cannot be written: the console still gets every report line.
     {"output_full", {"werte.sample", "/dev/full"}, {}, banner + beispiel + schreiben_fehler, 1, {}, Start::normal,
      kein_dev_full},
@@ -230,6 +313,9 @@ const Fall aufrufe[] = {
     // a full disk does: the write error of the Windows program.
     {"output_write_fails_windows", {"werte.sample", "Z:\\dev\\full"}, {}, banner + beispiel + schreiben_fehler, 1,
      {}, Start::normal, nullptr, "a Windows path to a device that fails every write"},
+    // A file-size limit fails the write that crosses it, as a full disk does.
+    {"output_file_size_limit", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht + schreiben_fehler, 1,
+     {{"aus.txt", grosser_bericht.substr(0, 4096)}}, Start::normal, keine_dateigrenze, nullptr, 4096},
     // A console that goes away changes nothing in the output file.
     {"console_reader_leaves", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht, 0,
      {{"aus.txt", grosser_bericht}}, Start::konsole_geht, kein_sigpipe},
