@@ -33,6 +33,11 @@ quellen=$(dirname "$0")/..
 zcat "$arbeit/prefix/share/man/man1/wertsieb.1.gz" | cmp -s - "$quellen/man/wertsieb.1" || fehler "man page differs"
 cmp -s "$arbeit/prefix/share/doc/wertsieb/copyright" "$quellen/packaging/copyright" || fehler "copyright differs"
 zcat "$arbeit/prefix/share/doc/wertsieb/changelog.gz" | cmp -s - "$quellen/packaging/changelog" || fehler "changelog differs"
+for skript in bericht_zu_csv.awk bericht.gp; do
+  cmp -s "$arbeit/prefix/share/doc/wertsieb/examples/$skript" "$quellen/examples/$skript" || fehler "example $skript"
+done
+# The checker's overrides belong in the package only.
+[ ! -e "$arbeit/prefix/share/lintian" ] || fehler "a prefix install has share/lintian"
 pruefe_demo "$arbeit/prefix/bin/wertsieb"
 
 (cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
@@ -43,7 +48,8 @@ paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$b
 dpkg-deb -f "$paket" Description | grep -q "flow meter" || fehler "description"
 inhalt=$(dpkg-deb -c "$paket")
 grep -q ' ./usr/bin/wertsieb$' <<< "$inhalt" || fehler "package lacks /usr/bin/wertsieb"
-for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc/wertsieb/changelog.gz; do
+for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc/wertsieb/changelog.gz \
+  share/doc/wertsieb/examples/bericht_zu_csv.awk share/doc/wertsieb/examples/bericht.gp share/lintian/overrides/wertsieb; do
   grep -q " ./usr/$datei\$" <<< "$inhalt" || fehler "package lacks /usr/$datei"
 done
 dpkg-deb -x "$paket" "$arbeit/entpackt"
