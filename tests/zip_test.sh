@@ -24,7 +24,17 @@ for datei in wertsieb.exe wertsieb.html README.md LICENSE; do
   grep -qx "wertsieb-$version-win64/$datei" <<< "$inhalt" || fehler "the ZIP lacks $datei"
 done
 (cd "$arbeit" && "$cmake" -E tar xf "$zip")
-grep -q "Durchflussz&auml;hlers" "$arbeit/wertsieb-$version-win64/wertsieb.html" || fehler "the manual is not German HTML"
+html="$arbeit/wertsieb-$version-win64/wertsieb.html"
+grep -q "Durchflussz&auml;hlers" "$html" || fehler "the manual is not German HTML"
+# The record keeps its columns, the column table is a table, and the manual
+# names Windows's files, no Linux path.
+grep -q "<pre[^>]*>     16/11/2005           15:25:31            0004.718</pre>" "$html" || fehler "record example"
+grep -q "<td>46&ndash;49</td><td>Liter vor dem Dezimalpunkt</td>" "$html" || fehler "column table"
+grep -q "<h2>WINDOWS" "$html" || fehler "no Windows section"
+! grep -E "/dev/|/usr/|ulimit" "$html" || fehler "a Linux path in the Windows manual"
+for beispiel in bericht_zu_csv.awk bericht.gp; do
+  grep -qx "wertsieb-$version-win64/examples/$beispiel" <<< "$inhalt" || fehler "the ZIP lacks examples/$beispiel"
+done
 
 lauf="$arbeit/lauf"
 mkdir "$lauf"
