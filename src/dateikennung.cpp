@@ -2,15 +2,40 @@
 #include "dateikennung.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
 #endif
 
+namespace {
+
+#ifdef _WIN32
+// The 64-bit form: an old report or a log may be larger than 2 GiB.
+using dateistatus = struct _stat64;
+
+int lies_status(int deskriptor, dateistatus& status)
+{
+    return ::_fstat64(deskriptor, &status);
+}
+#else
+// A year of one-second records is 1.7 GB: every file call must take 64-bit
+// offsets, also on 32-bit systems (the build defines _FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) >= sizeof(std::int64_t), "the build must define _FILE_OFFSET_BITS=64");
+using dateistatus = struct stat;
+
+int lies_status(int deskriptor, dateistatus& status)
+{
+    return ::fstat(deskriptor, &status);
+}
+#endif
+
+} // namespace
+
 dateikennung::dateikennung(int deskriptor)
 {
-    struct stat status {};
-    if (::fstat(deskriptor, &status) != 0) {
+    dateistatus status{};
+    if (lies_status(deskriptor, status) != 0) {
         return;
     }
     bekannt = true;

@@ -20,9 +20,6 @@ constexpr std::array<double, tausend> tausendstel = [] {
     return tabelle;
 }();
 
-// The fast path reads eight line bytes at once, the first in the lowest byte.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the fast path assumes a little-endian machine");
-
 struct acht_bytes {
     std::uint64_t ziffern; // each digit of the fields as 0 to 9
     bool gueltig;          // every field byte a digit
@@ -37,8 +34,13 @@ acht_bytes lade(const char* anfang, std::uint64_t maske)
     constexpr std::uint64_t hohe_nibbles = 0xF0F0F0F0F0F0F0F0U;
     constexpr std::uint64_t nullen = 0x3030303030303030U;
     constexpr std::uint64_t sechsen = 0x0606060606060606U;
+    // One load; the first byte goes to the lowest eight bits on either byte
+    // order.
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, anfang, sizeof bytes);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bytes = __builtin_bswap64(bytes);
+#endif
     const std::uint64_t soll = nullen & maske;
     const bool gueltig = (bytes & hohe_nibbles & maske) == soll && ((bytes + sechsen) & hohe_nibbles & maske) == soll;
     // Only field bytes lose their '0', so no other byte borrows from them.

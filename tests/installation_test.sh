@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # cmake --install lays out the binary, the compressed man page, the copyright
-# and the changelog; cpack -G DEB builds a package with them in place; each
-# binary, run on its demo file, prints the worked example.
+# and the changelog; cpack -G DEB builds a package with them in place, for
+# the build's Debian architecture and depending on that architecture's
+# libraries; each binary, run on its demo file (through EMULATOR, for another
+# architecture), prints the worked example.
 #
-#   installation_test.sh BUILD_DIR CMAKE CPACK
+#   installation_test.sh BUILD_DIR CMAKE CPACK ARCHITECTURE [EMULATOR...]
 set -euo pipefail
 build=$1
 cmake=$2
 cpack=$3
+architektur=$4
+shift 4
+emulator=("$@")
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
 
@@ -22,7 +27,7 @@ fehler() { echo "FAIL: $*" >&2; exit 1; }
 pruefe_demo() {
   local programm=$1 lauf
   lauf=$(mktemp -d -p "$arbeit")
-  (cd "$lauf" && "$programm" werte.sample bericht.txt > konsole.txt) || fehler "$programm exited $?"
+  (cd "$lauf" && "${emulator[@]}" "$programm" werte.sample bericht.txt > konsole.txt) || fehler "$programm exited $?"
   [ "$(cat "$lauf/bericht.txt")" = "$beispiel" ] || fehler "$programm: wrong report"
   [ "$(tail -n 3 "$lauf/konsole.txt")" = "$beispiel" ] || fehler "$programm: wrong console"
 }
@@ -41,8 +46,13 @@ done
 pruefe_demo "$arbeit/prefix/bin/wertsieb"
 
 (cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
-paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_$(dpkg --print-architecture).deb"
+paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_$architektur.deb"
 [ -f "$paket" ] || fehler "no package $paket"
+[ "$(dpkg-deb -f "$paket" Architecture)" = "$architektur" ] || fehler "architecture $(dpkg-deb -f "$paket" Architecture)"
+# The architecture's own libraries (multiarch), never a cross compiler's.
+abhaengig=$(dpkg-deb -f "$paket" Depends)
+grep -q '^libc6 (>= ' <<< "$abhaengig" || fehler "Depends: $abhaengig"
+! grep -q -- '-cross' <<< "$abhaengig" || fehler "Depends on a cross package: $abhaengig"
 [ "$(dpkg-deb -f "$paket" Package)" = wertsieb ] || fehler "package name"
 [ "$(dpkg-deb -f "$paket" Section)" = utils ] || fehler "section"
 dpkg-deb -f "$paket" Description | grep -q "flow meter" || fehler "description"

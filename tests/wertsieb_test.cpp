@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,8 +28,14 @@ using namespace programmlauf;
 namespace {
 
 // fifo: a named pipe whose reader leaves after the first line; stille_fifo:
-// one that nobody reads; fehlt: no file of that name (after a run only).
-enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt };
+// one that nobody reads; fehlt: no file of that name (after a run only);
+// gross_danach and gross_davor: a sparse file of more than 2 GiB, its text
+// at the start or at the end.
+enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt, gross_danach, gross_davor };
+
+// Beyond 31 bits of offset: a 32-bit file call without large-file support
+// fails on such a file.
+constexpr off_t grosse_datei = off_t{3} << 30;
 
 struct Vorlage {
     std::string pfad;
@@ -124,6 +131,21 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
             lies_erste_zeile(fifo);
             _exit(0);
         }
+    case Art::gross_danach:
+    case Art::gross_davor: {
+        // The hole takes no room on the disk.
+        std::ofstream datei(pfad, std::ios::binary);
+        if (vorlage.art == Art::gross_davor) {
+            datei.seekp(grosse_datei);
+        }
+        datei << vorlage.inhalt;
+        datei.close();
+        if (vorlage.art == Art::gross_danach) {
+            fs::resize_file(pfad, static_cast<std::uintmax_t>(grosse_datei));
+        }
+        EXPECT_GT(fs::file_size(pfad), std::uintmax_t{1} << 31) << pfad;
+        break;
+    }
     case Art::fehlt:
         break;
     }
@@ -136,9 +158,19 @@ void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
     const fs::path pfad = arbeit / erwartung.pfad;
     const fs::file_status status = fs::symlink_status(pfad);
     switch (erwartung.art) {
+    case Art::gross_danach:
+    case Art::gross_davor:
+        ADD_FAILURE() << "a large file is only made, never read back: " << erwartung.pfad;
+        break;
     case Art::datei:
     case Art::hardlink:
-        EXPECT_TRUE(fs::is_regular_file(status)) << erwartung.pfad;
+        ASSERT_TRUE(fs::is_regular_file(status)) << erwartung.pfad;
+        // A large file left as it was is not read into memory.
+        if (fs::file_size(pfad) > erwartung.inhalt.size()) {
+            ADD_FAILURE() << erwartung.pfad << " has " << fs::file_size(pfad) << " bytes, not "
+                          << erwartung.inhalt.size();
+            break;
+        }
         EXPECT_EQ(lies(pfad), erwartung.inhalt) << erwartung.pfad;
         break;
     case Art::symlink:
@@ -316,6 +348,14 @@ const Fall aufrufe[] = {
     // A file-size limit fails the write that crosses it, as a full disk does.
     {"output_file_size_limit", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht + schreiben_fehler, 1,
      {{"aus.txt", grosser_bericht.substr(0, 4096)}}, Start::normal, keine_dateigrenze, nullptr, 4096},
+    // Files beyond 2 GiB, also on 32-bit systems: an old report is emptied,
+    // a log is read to its end (its first line, all NULs, is handled for its
+    // first 1023 bytes and reports nothing).
+    {"old_report_over_2_gib_replaced", {"log", "aus.txt"},
+     {log_mit_einem_satz, {"aus.txt", alter_bericht.inhalt, Art::gross_danach}}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}}},
+    {"log_over_2_gib_read_to_its_end", {"log", "aus.txt"}, {{"log", "\n" + demo, Art::gross_davor}}, banner + beispiel, 0,
+     {{"aus.txt", beispiel}}},
     // A console that goes away changes nothing in the output file.
     {"console_reader_leaves", {"log", "aus.txt"}, {grosses_log}, banner + grosser_bericht, 0,
      {{"aus.txt", grosser_bericht}}, Start::konsole_geht, kein_sigpipe},

@@ -1,0 +1,44 @@
+# SPDX-License-Identifier: MIT
+# Cross-compiles for another Debian architecture with Debian's cross compiler
+# for the GNU triplet in WERTSIEB_TRIPLET (packages g++-TRIPLET, for example
+# g++-aarch64-linux-gnu); the programs built for tests run under QEMU's
+# user-mode emulator for that processor (package qemu-user), with the cross
+# compiler's libraries.
+if(NOT WERTSIEB_TRIPLET)
+  message(FATAL_ERROR "WERTSIEB_TRIPLET names the GNU triplet, such as aarch64-linux-gnu")
+endif()
+# The try_compile projects read this file too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WERTSIEB_TRIPLET)
+
+# Processor, QEMU's emulator and Debian's name, by the triplet's first word.
+string(REGEX MATCH "^[^-]+" prozessor ${WERTSIEB_TRIPLET})
+set(qemu_aarch64 aarch64)
+set(qemu_arm arm)
+set(qemu_i686 i386)
+set(qemu_powerpc64le ppc64le)
+set(qemu_s390x s390x)
+set(debian_aarch64 arm64)
+set(debian_arm armhf)
+set(debian_i686 i386)
+set(debian_powerpc64le ppc64el)
+set(debian_s390x s390x)
+if(NOT DEFINED qemu_${prozessor})
+  message(FATAL_ERROR "no QEMU emulator known for ${WERTSIEB_TRIPLET}")
+endif()
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${prozessor})
+set(CMAKE_C_COMPILER ${WERTSIEB_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${WERTSIEB_TRIPLET}-g++)
+set(WERTSIEB_DEBIAN_ARCHITEKTUR ${debian_${prozessor}})
+
+set(CMAKE_FIND_ROOT_PATH /usr/${WERTSIEB_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(WERTSIEB_QEMU qemu-${qemu_${prozessor}})
+if(WERTSIEB_QEMU)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WERTSIEB_QEMU} -L /usr/${WERTSIEB_TRIPLET})
+endif()
