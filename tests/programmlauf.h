@@ -139,14 +139,6 @@ inline bool unter_windows()
     return programm.size() > 4 && programm.compare(programm.size() - 4, 4, ".exe") == 0;
 }
 
-// A program started through an emulator of another processor (QEMU's user
-// mode), which shares the process and its descriptors with it.
-inline bool unter_emulator()
-{
-    const char* const starter = std::getenv("WERTSIEB_STARTER");
-    return !unter_windows() && starter != nullptr && *starter != '\0';
-}
-
 // The words that start the program under test.
 inline const std::vector<std::string>& programm()
 {
