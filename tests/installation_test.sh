@@ -51,7 +51,7 @@ paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$b
 [ "$(dpkg-deb -f "$paket" Architecture)" = "$architektur" ] || fehler "architecture $(dpkg-deb -f "$paket" Architecture)"
 # The architecture's own libraries (multiarch), never a cross compiler's.
 abhaengig=$(dpkg-deb -f "$paket" Depends)
-grep -q '^libc6 (>= ' <<< "$abhaengig" || fehler "Depends: $abhaengig"
+grep -Eq '(^|, )libc6 \(>= ' <<< "$abhaengig" || fehler "Depends: $abhaengig"
 ! grep -q -- '-cross' <<< "$abhaengig" || fehler "Depends on a cross package: $abhaengig"
 [ "$(dpkg-deb -f "$paket" Package)" = wertsieb ] || fehler "package name"
 [ "$(dpkg-deb -f "$paket" Section)" = utils ] || fehler "section"
