@@ -210,7 +210,17 @@ void pruefe(const Fall& fall)
     for (const std::string& argument : fall.argumente) {
         argumente.push_back(absolut(platz.pfad(), argument));
     }
-    const Lauf lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+    Lauf lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+    // Now and then Wine fails to start a program at all: it exits 1 before
+    // the program's banner, the first thing every run prints. That says
+    // nothing about the program, which then changed nothing; it is started
+    // again.
+    for (int versuch = 1; unter_windows() && fall.start == Start::normal && lauf.konsole.empty() &&
+                          lauf.exitcode != 0 && lauf.fehlerkanal.empty() && versuch < 3;
+         ++versuch) {
+        std::cout << "Wine did not start the program (exit " << lauf.exitcode << "); starting it again\n";
+        lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+    }
     // A reader the program never met must not outlive the case.
     for (const pid_t fifo_leser : leser) {
         kill(fifo_leser, SIGKILL);
