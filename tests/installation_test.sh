@@ -55,7 +55,9 @@ grep -Eq '(^|, )libc6 \(>= ' <<< "$abhaengig" || fehler "Depends: $abhaengig"
 ! grep -q -- '-cross' <<< "$abhaengig" || fehler "Depends on a cross package: $abhaengig"
 [ "$(dpkg-deb -f "$paket" Package)" = wertsieb ] || fehler "package name"
 [ "$(dpkg-deb -f "$paket" Section)" = utils ] || fehler "section"
-dpkg-deb -f "$paket" Description | grep -q "flow meter" || fehler "description"
+# Read whole first: grep -q leaving early would break the pipe under pipefail.
+beschreibung=$(dpkg-deb -f "$paket" Description)
+grep -q "flow meter" <<< "$beschreibung" || fehler "description"
 inhalt=$(dpkg-deb -c "$paket")
 grep -q ' ./usr/bin/wertsieb$' <<< "$inhalt" || fehler "package lacks /usr/bin/wertsieb"
 for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc/wertsieb/changelog.gz \
