@@ -99,24 +99,14 @@ enum class Start {
     konsole_geht,     // standard output a pipe whose reader leaves after the first line
 };
 
-// Reads from a descriptor until a line feed has come, or the end.
-inline std::string lies_erste_zeile(int deskriptor)
-{
-    std::string text;
-    char stueck[256];
-    ssize_t gelesen = 0;
-    while (text.find('\n') == std::string::npos && (gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
-        text.append(stueck, static_cast<std::size_t>(gelesen));
-    }
-    return text;
-}
-
-inline std::string lies_alles(int deskriptor)
+// Reads from a descriptor to its end, or only until a line feed has come.
+inline std::string lies_aus(int deskriptor, bool nur_erste_zeile)
 {
     std::string text;
     char stueck[4096];
     ssize_t gelesen = 0;
-    while ((gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
+    while (!(nur_erste_zeile && text.find('\n') != std::string::npos) &&
+           (gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
         text.append(stueck, static_cast<std::size_t>(gelesen));
     }
     return text;
@@ -221,7 +211,7 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
     std::string gelesen;
     if (ueber_leitung) {
         close(leitung[1]);
-        gelesen = start == Start::konsole_geht ? lies_erste_zeile(leitung[0]) : lies_alles(leitung[0]);
+        gelesen = lies_aus(leitung[0], start == Start::konsole_geht);
         close(leitung[0]);
     }
     int status = 0;

@@ -182,10 +182,12 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
 constexpr int kein_namensraum = 77;
 
 // Runs `lauf` in a child with a mount namespace of its own, in which `platte`
-// is a tmpfs of 32 KiB, far smaller than the report; `lauf` keeps what it
-// needs of the tmpfs, which goes with the namespace. Returns the child's exit
-// code, or kein_namensraum where the namespace or the mount is refused.
-int auf_kleiner_platte(const fs::path& platte, const std::function<int()>& lauf)
+// is a tmpfs of 32 KiB, far smaller than the report. The tmpfs goes with the
+// namespace, so the file `behalten` on it is copied to `kopie` first. Returns
+// the exit code that `lauf` gave, 126 when the file could not be kept, or
+// kein_namensraum where the namespace or the mount is refused.
+int auf_kleiner_platte(const fs::path& platte, const std::string& behalten, const fs::path& kopie,
+                       const std::function<int()>& lauf)
 {
     fs::create_directory(platte);
     const pid_t kind = fork();
@@ -194,7 +196,10 @@ int auf_kleiner_platte(const fs::path& platte, const std::function<int()>& lauf)
             mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=32k") != 0) {
             _exit(kein_namensraum);
         }
-        _exit(lauf());
+        const int exitcode = lauf();
+        std::error_code fehler;
+        fs::copy_file(platte / behalten, kopie, fehler);
+        _exit(fehler ? 126 : exitcode);
     }
     int status = 0;
     waitpid(kind, &status, 0);
@@ -210,11 +215,8 @@ TEST(Stoerung, DiskFullMidRun)
     const fs::path platte = platz.pfad().parent_path() / "platte";
     const fs::path kopie = platz.pfad().parent_path() / "kopie";
 
-    const int exitcode = auf_kleiner_platte(platte, [&] {
-        const Lauf lauf = starte(platz.pfad(), {"log", (platte / "aus.txt").string()});
-        std::error_code fehler;
-        fs::copy_file(platte / "aus.txt", kopie, fehler);
-        return fehler ? 126 : lauf.exitcode;
+    const int exitcode = auf_kleiner_platte(platte, "aus.txt", kopie, [&] {
+        return starte(platz.pfad(), {"log", (platte / "aus.txt").string()}).exitcode;
     });
     if (exitcode == kein_namensraum) {
         GTEST_SKIP() << ohne_namensraum;
@@ -237,7 +239,7 @@ TEST(Stoerung, DemoFileOnFullDisk)
     const fs::path platte = platz.pfad().parent_path() / "platte";
     const fs::path kopie = platz.pfad().parent_path() / "kopie";
 
-    const int exitcode = auf_kleiner_platte(platte, [&] {
+    const int exitcode = auf_kleiner_platte(platte, "werte.sample", kopie, [&] {
         // Fill the disk up to its last byte.
         const std::string block(1024, 'x');
         {
@@ -245,10 +247,7 @@ TEST(Stoerung, DemoFileOnFullDisk)
             while (fuellung.write(block.data(), static_cast<std::streamsize>(block.size()))) {
             }
         }
-        const Lauf lauf = starte(platte, {});
-        std::error_code fehler;
-        fs::copy_file(platte / "werte.sample", kopie, fehler);
-        return fehler ? 126 : lauf.exitcode;
+        return starte(platte, {}).exitcode;
     });
     if (exitcode == kein_namensraum) {
         GTEST_SKIP() << ohne_namensraum;

@@ -128,7 +128,7 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
         }
         {
             const int fifo = open(pfad.c_str(), O_RDONLY);
-            lies_erste_zeile(fifo);
+            lies_aus(fifo, true);
             _exit(0);
         }
     case Art::gross_danach:
