@@ -10,6 +10,8 @@
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+#else
+#include <sys/file.h>
 #endif
 
 #include <cerrno>
@@ -37,6 +39,28 @@ bool kuerze_auf_null(int deskriptor)
     return ::_chsize_s(deskriptor, 0) == 0;
 #else
     return ::ftruncate(deskriptor, 0) == 0;
+#endif
+}
+
+// False only when another process holds the file's lock.
+bool sperre_allein(int deskriptor)
+{
+#ifdef _WIN32
+    // Windows's locks are byte ranges that others cannot read: the one byte
+    // taken lies far behind any end a report reaches, so the file itself
+    // stays readable while it grows.
+    OVERLAPPED bereich{};
+    bereich.Offset = 0xFFFFFFFEU;
+    bereich.OffsetHigh = 0x7FFFFFFFU;
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(deskriptor));
+    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &bereich) != 0) {
+        return true;
+    }
+    return ::GetLastError() != ERROR_LOCK_VIOLATION;
+#else
+    // The lock goes with the open file and ends with it, also when the
+    // process is killed.
+    return ::flock(deskriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
 #endif
 }
 
@@ -108,6 +132,12 @@ ausgabe_datei::~ausgabe_datei()
     if (eigen_ && fd_ >= 0) {
         ::close(fd_);
     }
+}
+
+bool ausgabe_datei::sperre()
+{
+    const dateikennung datei(fd_);
+    return !datei.regulaer || sperre_allein(fd_);
 }
 
 bool ausgabe_datei::darf_ersetzt_werden() const

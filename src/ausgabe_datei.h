@@ -28,6 +28,10 @@ public:
     ausgabe_datei& operator=(const ausgabe_datei&) = delete;
 
     bool ist_offen() const { return fd_ >= 0; }
+    // Takes a regular file for this run alone, until it is closed; false
+    // when another run holds it. Pipes and devices are not taken, and where
+    // the file system cannot lock at all, the run goes on without.
+    bool sperre();
     // True when a report may take the file's place: it is no regular file
     // (a pipe, a device), or it is empty, holds a report of this program (or
     // a beginning of one, as a full disk leaves it) or exactly the demo

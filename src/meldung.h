@@ -8,6 +8,7 @@ namespace meldung {
 extern const char* const erstellen;      // the output file cannot be created
 extern const char* const dieselbe_datei; // the output file is the log
 extern const char* const kein_bericht;   // the output file holds something else
+extern const char* const belegt;         // another run writes the output file
 extern const char* const oeffnen;        // the log cannot be opened
 extern const char* const schreiben;      // a write to the output file failed
 extern const char* const lesen;          // a read of the log failed

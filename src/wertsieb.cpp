@@ -32,6 +32,11 @@ int main(int argc, char* argv[])
     if (!outfile.ist_offen()) {
         return melde(meldung::erstellen, 1);
     }
+    // Two runs on one report would each write at its own offset into the
+    // same file: the second one stops before it changes anything.
+    if (!outfile.sperre()) {
+        return melde(meldung::belegt, 1);
+    }
     // Swapped arguments name the log as the output: only a report, or a
     // file with nothing in it yet, is replaced.
     if (!outfile.darf_ersetzt_werden()) {

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@ inline const std::string kein_bericht_fehler = "\n\nFehler: Ausgabedatei ist kei
                                                "berschrieben\n";
 inline const std::string dieselbe_fehler = "\n\nFehler: Ausgabedatei und Wertedatei sind dieselbe Datei\n";
 inline const std::string schreiben_fehler = "\n\nFehler beim Schreiben der Ausgabedatei\n";
+inline const std::string belegt_fehler = "\n\nFehler: Ausgabedatei wird gerade von einem anderen Lauf beschrieben\n";
 inline const std::string lesen_fehler = "\n\nFehler beim Lesen der Wertedatei\n";
 
 inline const std::string kopfzeile = "#Die Formatierung MUSS EXAKT beachtet werden!!";
@@ -149,13 +151,24 @@ inline const std::vector<std::string>& programm()
     return worte;
 }
 
-// Runs the program in the directory, behind the words of `vorspann` (a
+// A run that has been started and not yet waited for.
+struct Gestartet {
+    pid_t kind;
+    int leitung; // the console pipe's reading end, or -1
+    bool nur_erste_zeile;
+    fs::path konsole;
+    fs::path fehlerkanal;
+};
+
+// Starts the program in the directory, behind the words of `vorspann` (a
 // command that starts it, such as a fault injector), with the extra
 // environment variables `umgebung` ("NAME=value") and, unless 0, no file
-// larger than `dateigrenze` bytes.
-inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente, Start start = Start::normal,
-                   const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {},
-                   rlim_t dateigrenze = 0)
+// larger than `dateigrenze` bytes. New files get the umask 022. The console
+// and error captures live beside the directory, named with `kennung` behind.
+inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::string>& argumente,
+                         Start start = Start::normal, const std::vector<std::string>& vorspann = {},
+                         const std::vector<std::string>& umgebung = {}, rlim_t dateigrenze = 0,
+                         const std::string& kennung = "")
 {
     std::vector<std::string> worte = vorspann;
     worte.insert(worte.end(), programm().begin(), programm().end());
@@ -166,14 +179,14 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
     }
     argv.push_back(nullptr);
 
-    const fs::path konsole = verzeichnis.parent_path() / "konsole";
-    const fs::path fehlerkanal = verzeichnis.parent_path() / "fehlerkanal";
+    const fs::path konsole = verzeichnis.parent_path() / ("konsole" + kennung);
+    const fs::path fehlerkanal = verzeichnis.parent_path() / ("fehlerkanal" + kennung);
     // The console is a pipe where the run leaves it early, or where a file
     // would be cut by the program's own file-size limit.
     const bool ueber_leitung = start == Start::konsole_geht || dateigrenze != 0;
     int leitung[2] = {-1, -1};
     if (ueber_leitung && pipe(leitung) != 0) {
-        return {"", "pipe failed", -1};
+        return {-1, -1, false, konsole, fehlerkanal};
     }
     const pid_t kind = fork();
     if (kind == 0) {
@@ -201,6 +214,7 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
                 _exit(127);
             }
         }
+        umask(022);
         for (const std::string& variable : umgebung) {
             const std::size_t gleich = variable.find('=');
             setenv(variable.substr(0, gleich).c_str(), variable.substr(gleich + 1).c_str(), 1);
@@ -208,15 +222,35 @@ inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& 
         execvp(argv[0], argv.data());
         _exit(127);
     }
-    std::string gelesen;
     if (ueber_leitung) {
         close(leitung[1]);
-        gelesen = lies_aus(leitung[0], start == Start::konsole_geht);
-        close(leitung[0]);
+    }
+    return {kind, leitung[0], start == Start::konsole_geht, konsole, fehlerkanal};
+}
+
+// Waits for the run to end and takes what it left on its console and error
+// channel.
+inline Lauf warte_auf(const Gestartet& lauf)
+{
+    std::string gelesen;
+    if (lauf.leitung >= 0) {
+        gelesen = lies_aus(lauf.leitung, lauf.nur_erste_zeile);
+        close(lauf.leitung);
     }
     int status = 0;
-    waitpid(kind, &status, 0);
-    return {ueber_leitung ? gelesen : lies(konsole), lies(fehlerkanal), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    if (lauf.kind < 0 || waitpid(lauf.kind, &status, 0) != lauf.kind) {
+        return {"", "the run could not be started", -1};
+    }
+    return {lauf.leitung >= 0 ? gelesen : lies(lauf.konsole), lies(lauf.fehlerkanal),
+            WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+// Runs the program to its end; the arguments are those of beginne().
+inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente, Start start = Start::normal,
+                   const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {},
+                   rlim_t dateigrenze = 0)
+{
+    return warte_auf(beginne(verzeichnis, argumente, start, vorspann, umgebung, dateigrenze));
 }
 
 // A fresh working directory for the program; the console and error captures

@@ -11,6 +11,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -179,31 +180,107 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
     EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
 }
 
+// One failure injected into every call of its kind, and what the run must
+// then do: the log is the demo file, the output aus.txt held `alt` before.
+struct Eingriff {
+    const char* name;
+    std::string fiu; // libfiu's commands
+    std::string alt;
+    std::string konsole;
+    int exitcode;
+    std::string ausgabe; // aus.txt afterwards
+};
+
+void PrintTo(const Eingriff& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const std::string notizen = "meine Notizen\n";
+const std::string demo_und_mehr = demo + std::string(200000, 'x');
+
+// clang-format off
+const Eingriff eingriffe[] = {
+    // The start of an old output is read to the end, however short each read.
+    {"short_reads_still_see_a_copy_of_the_demo", "enable name=posix/io/rw/read/reduce", demo,
+     banner + beispiel, 0, beispiel},
+    {"short_reads_still_see_more_than_the_demo", "enable name=posix/io/rw/read/reduce", demo_und_mehr,
+     banner + kein_bericht_fehler, 1, demo_und_mehr},
+    // An old output that cannot be read back is someone's data.
+    {"unreadable_output_kept", "enable name=posix/io/rw/read", notizen, banner + kein_bericht_fehler, 1, notizen},
+    // Every write of the program's own files fails with EPERM: the run ends,
+    // and says so for the demo file and for the output.
+    {"every_write_failing_ends_the_run", "enable name=posix/io/rw/write,failinfo=1", "",
+     banner + demo_fehler + schreiben_fehler, 1, ""},
+};
+// clang-format on
+
+class Eingriffe : public testing::TestWithParam<Eingriff> {};
+
+TEST_P(Eingriffe, EndAsTheyMust)
+{
+    if (const char* grund = ohne_fiu()) {
+        GTEST_SKIP() << grund;
+    }
+    const Eingriff& fall = GetParam();
+    Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", demo);
+    schreib(platz.pfad() / "aus.txt", fall.alt);
+    // A run that never ends is killed, and fails the case.
+    const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {"timeout", "-s", "KILL", "60"},
+                             {"FIU_CTRL_FIFO=", "FIU_ENABLE=" + fall.fiu, "LD_PRELOAD=" + fiu_preload()});
+    EXPECT_EQ(lauf.exitcode, fall.exitcode);
+    EXPECT_EQ(lauf.konsole, fall.konsole);
+    EXPECT_EQ(lauf.fehlerkanal, "");
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), fall.ausgabe);
+    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, Eingriffe, testing::ValuesIn(eingriffe),
+                         [](const testing::TestParamInfo<Eingriff>& info) { return std::string(info.param.name); });
+
 constexpr int kein_namensraum = 77;
 
-// Runs `lauf` in a child with a mount namespace of its own, in which `platte`
-// is a tmpfs of 32 KiB, far smaller than the report. The tmpfs goes with the
-// namespace, so the file `behalten` on it is copied to `kopie` first. Returns
-// the exit code that `lauf` gave, 126 when the file could not be kept, or
-// kein_namensraum where the namespace or the mount is refused.
-int auf_kleiner_platte(const fs::path& platte, const std::string& behalten, const fs::path& kopie,
-                       const std::function<int()>& lauf)
+// Runs `lauf` in a child with a mount namespace of its own, so that what it
+// mounts goes with the child. Returns the exit code that `lauf` gave, or
+// kein_namensraum where the namespace is refused.
+int im_eigenen_namensraum(const std::function<int()>& lauf)
 {
-    fs::create_directory(platte);
     const pid_t kind = fork();
     if (kind == 0) {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", platte.c_str(), "tmpfs", 0, "size=32k") != 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             _exit(kein_namensraum);
         }
-        const int exitcode = lauf();
-        std::error_code fehler;
-        fs::copy_file(platte / behalten, kopie, fehler);
-        _exit(fehler ? 126 : exitcode);
+        _exit(lauf());
     }
     int status = 0;
     waitpid(kind, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool haenge_tmpfs_ein(const fs::path& platte, const char* optionen)
+{
+    fs::create_directories(platte);
+    return mount("tmpfs", platte.c_str(), "tmpfs", 0, optionen) == 0;
+}
+
+// Runs `lauf` where `platte` is a tmpfs of 32 KiB, far smaller than the
+// report. The tmpfs goes with the namespace, so the file `behalten` on it is
+// copied to `kopie` first. Returns the exit code that `lauf` gave, 126 when
+// the file could not be kept, or kein_namensraum where the namespace or the
+// mount is refused.
+int auf_kleiner_platte(const fs::path& platte, const std::string& behalten, const fs::path& kopie,
+                       const std::function<int()>& lauf)
+{
+    return im_eigenen_namensraum([&] {
+        if (!haenge_tmpfs_ein(platte, "size=32k")) {
+            return kein_namensraum;
+        }
+        const int exitcode = lauf();
+        std::error_code fehler;
+        fs::copy_file(platte / behalten, kopie, fehler);
+        return fehler ? 126 : exitcode;
+    });
 }
 
 const char* const ohne_namensraum = "no private mount namespace with a tmpfs here (unshare or mount refused)";
@@ -229,6 +306,55 @@ TEST(Stoerung, DiskFullMidRun)
     EXPECT_LT(ausgabe.size(), ganzer_bericht.size());
     EXPECT_TRUE(beginnt_mit(ganzer_bericht, ausgabe));
     EXPECT_EQ(lies(platz.pfad() / "werte.sample"), demo);
+}
+
+// Two fresh file systems number their files alike, so a log on one and a
+// report on the other can share a node number and still be two files: the
+// run treats them so in either order of the two devices, with an old report
+// (known by name) or a new one (known once both are open).
+TEST(Stoerung, SameNodeNumberOnTwoFileSystems)
+{
+    constexpr int andere_knoten = 78;
+    for (const bool log_auf_erster : {true, false}) {
+        for (const bool alter_bericht : {true, false}) {
+            SCOPED_TRACE(std::string(log_auf_erster ? "log on the first" : "log on the second") +
+                         (alter_bericht ? " file system, an old report" : " file system, a new report"));
+            Arbeitsplatz platz;
+            const fs::path erste = platz.pfad().parent_path() / "erste";
+            const fs::path zweite = platz.pfad().parent_path() / "zweite";
+            const fs::path kopie = platz.pfad().parent_path() / "kopie";
+            const int exitcode = im_eigenen_namensraum([&] {
+                if (!haenge_tmpfs_ein(erste, "size=1m") || !haenge_tmpfs_ein(zweite, "size=1m")) {
+                    return kein_namensraum;
+                }
+                const fs::path log = (log_auf_erster ? erste : zweite) / "log";
+                const fs::path ausgabe = (log_auf_erster ? zweite : erste) / "aus.txt";
+                schreib(log, demo);
+                if (alter_bericht) {
+                    schreib(ausgabe, "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n");
+                }
+                const int lauf = starte(platz.pfad(), {log.string(), ausgabe.string()}).exitcode;
+                struct stat log_status {};
+                struct stat ausgabe_status {};
+                if (stat(log.c_str(), &log_status) != 0 || stat(ausgabe.c_str(), &ausgabe_status) != 0 ||
+                    log_status.st_ino != ausgabe_status.st_ino) {
+                    return andere_knoten;
+                }
+                std::error_code fehler;
+                fs::copy_file(ausgabe, kopie, fehler);
+                return fehler ? 126 : lauf;
+            });
+            if (exitcode == kein_namensraum) {
+                GTEST_SKIP() << ohne_namensraum;
+            }
+            if (exitcode == andere_knoten) {
+                GTEST_SKIP() << "this kernel gives the first files of two fresh tmpfs different node numbers";
+            }
+            EXPECT_EQ(exitcode, 0);
+            EXPECT_EQ(lies(platz.pfad().parent_path() / "konsole"), banner + beispiel);
+            EXPECT_EQ(lies(kopie), beispiel);
+        }
+    }
 }
 
 // Started in a directory on a full disk, the program cannot write its demo

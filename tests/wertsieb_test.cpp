@@ -47,6 +47,23 @@ struct Erwartung {
     std::string pfad;
     std::string inhalt; // the text of a file, or the target of a link
     Art art = Art::datei;
+    int rechte = -1; // a file's permission bits, if not -1 (the program runs under umask 022)
+};
+
+// A run of the program that is already going when the case's own run starts.
+// Its log is the named pipe that its first argument names, which the test
+// holds open: it has opened its output and read `anfang`, and it waits for
+// more while its output holds `bericht_anfang` (where the output is a file in
+// the working directory). After the case's run its output must hold the same
+// bytes; then the test feeds `rest`, and the first run must end with
+// `konsole` and `exitcode`. The case's expected files are checked after both.
+struct Nebenlauf {
+    std::vector<std::string> argumente;
+    std::string anfang;
+    std::string bericht_anfang;
+    std::string rest;
+    std::string konsole;
+    int exitcode;
 };
 
 struct Fall {
@@ -62,6 +79,7 @@ struct Fall {
     const char* nur_posix = nullptr;
     const char* nur_windows = nullptr;
     rlim_t dateigrenze = 0; // the largest file the program may write, if not 0
+    const Nebenlauf* daneben = nullptr;
 };
 
 const char* const kein_dev_full = "Windows has no /dev/full";
@@ -172,6 +190,11 @@ void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
             break;
         }
         EXPECT_EQ(lies(pfad), erwartung.inhalt) << erwartung.pfad;
+        if (erwartung.rechte >= 0) {
+            struct stat status {};
+            ASSERT_EQ(stat(pfad.c_str(), &status), 0) << erwartung.pfad;
+            EXPECT_EQ(status.st_mode & 07777U, static_cast<unsigned>(erwartung.rechte)) << erwartung.pfad;
+        }
         break;
     case Art::symlink:
         ASSERT_TRUE(fs::is_symlink(status)) << erwartung.pfad;
@@ -188,6 +211,74 @@ void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
         EXPECT_FALSE(fs::exists(status)) << erwartung.pfad;
         break;
     }
+}
+
+// Waits up to a minute for `bedingung`; false if it never held.
+template <typename Bedingung> bool warte_bis(Bedingung bedingung)
+{
+    for (int versuch = 0; versuch < 6000; ++versuch) {
+        if (bedingung()) {
+            return true;
+        }
+        usleep(10000);
+    }
+    return false;
+}
+
+// Opens the first run's pipe for writing once the run has opened it to read:
+// by then it has opened its output. -1 if it ended before.
+int oeffne_zulauf(const fs::path& fifo, pid_t lauf)
+{
+    int zulauf = -1;
+    warte_bis([&] {
+        zulauf = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        return zulauf >= 0 || waitpid(lauf, nullptr, WNOHANG) != 0;
+    });
+    if (zulauf >= 0) {
+        // The rest may be more than the pipe holds at once.
+        fcntl(zulauf, F_SETFL, fcntl(zulauf, F_GETFL) & ~O_NONBLOCK);
+    }
+    return zulauf;
+}
+
+bool schreibe_ganz(int deskriptor, const std::string& text)
+{
+    std::size_t geschrieben = 0;
+    while (geschrieben < text.size()) {
+        const ssize_t stueck = write(deskriptor, text.data() + geschrieben, text.size() - geschrieben);
+        if (stueck <= 0) {
+            return false;
+        }
+        geschrieben += static_cast<std::size_t>(stueck);
+    }
+    return true;
+}
+
+// The case's own run, made while the run `daneben` waits mid-run.
+Lauf starte_neben(const fs::path& arbeit, const std::vector<std::string>& argumente, const Nebenlauf& daneben)
+{
+    const fs::path fifo = arbeit / daneben.argumente.at(0);
+    const fs::path ausgabe = arbeit / daneben.argumente.at(1);
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    const Gestartet erster = beginne(arbeit, daneben.argumente, Start::normal, {}, {}, 0, "-daneben");
+    const int zulauf = oeffne_zulauf(fifo, erster.kind);
+    EXPECT_GE(zulauf, 0) << "the first run never opened its log";
+    EXPECT_TRUE(schreibe_ganz(zulauf, daneben.anfang));
+    const bool datei = fs::is_regular_file(ausgabe);
+    EXPECT_TRUE(!datei || warte_bis([&] { return lies(ausgabe) == daneben.bericht_anfang; }))
+        << "the first run's output never held " << daneben.bericht_anfang;
+    const std::string vorher = datei ? lies(ausgabe) : "";
+
+    const Lauf lauf = starte(arbeit, argumente);
+    EXPECT_EQ(datei ? lies(ausgabe) : "", vorher) << "the second run changed the first run's output";
+
+    EXPECT_TRUE(schreibe_ganz(zulauf, daneben.rest));
+    close(zulauf);
+    const Lauf erster_lauf = warte_auf(erster);
+    EXPECT_EQ(erster_lauf.konsole, daneben.konsole) << "the first run";
+    EXPECT_EQ(erster_lauf.fehlerkanal, "") << "the first run";
+    EXPECT_EQ(erster_lauf.exitcode, daneben.exitcode) << "the first run";
+    return lauf;
 }
 
 void pruefe(const Fall& fall)
@@ -210,7 +301,8 @@ void pruefe(const Fall& fall)
     for (const std::string& argument : fall.argumente) {
         argumente.push_back(absolut(platz.pfad(), argument));
     }
-    Lauf lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+    Lauf lauf = fall.daneben != nullptr ? starte_neben(platz.pfad(), argumente, *fall.daneben)
+                                        : starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
     // Now and then Wine fails to start a program at all: it exits 1 before
     // the program's banner, the first thing every run prints. That says
     // nothing about the program, which then changed nothing; it is started
@@ -260,6 +352,15 @@ const Vorlage alter_bericht{"aus.txt", "Zeit : 9:0:0 Durchfluss :1 Differenz : 1
 const Vorlage fremde_datei{"aus.txt", "meine Notizen\n"};
 const Vorlage eigene_daten{"ziel", "meine Daten\n"};
 const Erwartung eigene_daten_nachher{eigene_daten.pfad, eigene_daten.inhalt};
+
+// A first run on the demo records, halfway: it has reported the first one
+// and waits for the rest of its log.
+const std::string demo_anfang = kopfzeile + "\n" + demo_saetze[0] + "\n";
+const std::string demo_rest = verbinde({demo_saetze.begin() + 1, demo_saetze.end()});
+const Nebenlauf bericht_im_werden{{"fifo", "aus.txt"}, demo_anfang,       beispiel.substr(0, beispiel.find('\n') + 1),
+                                  demo_rest,           banner + beispiel, 0};
+const Nebenlauf auf_dem_nullgeraet{{"fifo", "/dev/null"}, demo_anfang, "", demo_rest, banner + beispiel, 0};
+const char* const keine_rechte = "Windows has no POSIX permission bits";
 
 // clang-format off
 const Fall aufrufe[] = {
@@ -343,6 +444,20 @@ const Fall aufrufe[] = {
     {"same_directory_twice", {"verz", "verz"}, {{"verz", "", Art::verzeichnis}}, banner + dieselbe_fehler, 1,
      {{"verz", "", Art::verzeichnis}}},
     {"null_device_as_both", {"/dev/null", "/dev/null"}, {}, banner, 0, {}, Start::normal, "a Linux device name"},
+    // Two file systems, each numbering its files from 1: the same node
+    // number on another device is another file.
+    {"proc_and_sys_are_not_the_same_file", {"/proc", "/sys"}, {}, banner + erstellen_fehler, 1, {}, Start::normal,
+     "Linux's /proc and /sys"},
+    // One report at a time: a second run on it stops before it changes
+    // anything, and the first one ends as if alone.
+    {"second_run_on_a_report_being_written", {"werte.sample", "aus.txt"}, {alter_bericht},
+     banner + belegt_fehler, 1, {{"aus.txt", beispiel}}, Start::normal, kein_fifo, nullptr, 0, &bericht_im_werden},
+    {"two_runs_at_once_on_the_null_device", {"werte.sample", "/dev/null"}, {}, banner + beispiel, 0, {},
+     Start::normal, kein_fifo, nullptr, 0, &auf_dem_nullgeraet},
+    // New files are readable by all and writable as the umask allows.
+    {"new_files_read_write_less_the_umask", {"log", "aus.txt"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes, Art::datei, 0644}, {"werte.sample", demo, Art::datei, 0644}}, Start::normal,
+     keine_rechte},
     // Two copies of the demo file: the same bytes, but not the same file.
     {"different_files_same_content", {"log", "kopie"}, {{"log", demo}, {"kopie", demo}}, banner + beispiel, 0,
      {{"kopie", beispiel}, {"log", demo}}},
@@ -415,6 +530,8 @@ const Logfall logs[] = {
      beispiel},
     {"first_record_at_midnight", verbinde({satz("00:00:00", "0001.000"), satz("00:00:04", "0001.500")}),
      "Zeit : 0:0:4 Durchfluss :1.5 Differenz : 1.5\n"},
+    {"first_record_at_one_o_clock", verbinde({satz("01:00:00", "0001.000")}),
+     "Zeit : 1:0:0 Durchfluss :1 Differenz : 1\n"},
     {"first_record_one_second", verbinde({satz("00:00:01", "0002.250")}),
      "Zeit : 0:0:1 Durchfluss :2.25 Differenz : 2.25\n"},
     {"seconds_must_grow_by_more_than_three",
