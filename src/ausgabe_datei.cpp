@@ -134,7 +134,7 @@ ausgabe_datei::~ausgabe_datei()
     }
 }
 
-bool ausgabe_datei::sperre()
+bool ausgabe_datei::sperre() const
 {
     const dateikennung datei(fd_);
     return !datei.regulaer || sperre_allein(fd_);

@@ -31,7 +31,7 @@ public:
     // Takes a regular file for this run alone, until it is closed; false
     // when another run holds it. Pipes and devices are not taken, and where
     // the file system cannot lock at all, the run goes on without.
-    bool sperre();
+    bool sperre() const;
     // True when a report may take the file's place: it is no regular file
     // (a pipe, a device), or it is empty, holds a report of this program (or
     // a beginning of one, as a full disk leaves it) or exactly the demo
