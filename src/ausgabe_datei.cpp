@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ausgabe_datei.h"
 
-#include "begruessung.h"
 #include "dateikennung.h"
+#include "demo_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,7 +149,7 @@ bool ausgabe_datei::darf_ersetzt_werden() const
     if (!datei.regulaer || datei.groesse == 0 || name_ == nullptr) {
         return true;
     }
-    const std::string_view demo = begruessung::demo_text();
+    const std::string_view demo = demo_text();
     std::string inhalt;
     if (!lies_anfang(name_, datei, demo.size() + 1, inhalt)) {
         return false;

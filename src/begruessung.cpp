@@ -2,6 +2,7 @@
 #include "begruessung.h"
 
 #include "ausgabe_datei.h"
+#include "demo_text.h"
 
 #include <iostream>
 
@@ -13,20 +14,6 @@ const float versionsnummer = 0.1F;
 const char* const danksagung = "2005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern";
 
 const char* const demo_name = "werte.sample";
-
-// clang-format off
-const char demo_zeilen[] =
-    "#Die Formatierung MUSS EXAKT beachtet werden!!\n"
-    "     16/11/2005           15:25:31            0004.718\n"
-    "     16/11/2005           15:46:16            0004.732\n"
-    "     16/11/2005           15:46:17            0004.774\n"
-    "     16/11/2005           15:46:19            0004.858\n"
-    "     16/11/2005           15:46:20            0004.914\n"
-    "     16/11/2005           15:46:21            0004.956\n"
-    "     16/11/2005           15:46:22            0004.998\n"
-    "     16/11/2005           15:46:23            0005.026\n"
-    "     16/11/2005           15:48:58            0005.040\n";
-// clang-format on
 
 // The two line feeds inside are characters of the text, not line ends, and
 // are not flushed. The semicolon form it names is not what the parser reads;
@@ -44,18 +31,13 @@ bool schreibe_demo()
     if (!demo.ist_offen() || !demo.leere()) {
         return false;
     }
-    const std::string_view text = begruessung::demo_text();
+    const std::string_view text = demo_text();
     demo.schreibe(text.data(), text.size());
     demo.schliesse();
     return !demo.fehler();
 }
 
 } // namespace
-
-std::string_view begruessung::demo_text()
-{
-    return {demo_zeilen, sizeof demo_zeilen - 1};
-}
 
 int begruessung::startmeldung(int cmdPA)
 {

@@ -2,8 +2,6 @@
 #ifndef WERTSIEB_BEGRUESSUNG_H
 #define WERTSIEB_BEGRUESSUNG_H
 
-#include <string_view>
-
 // The greeting of every start: banner, the demo input file "werte.sample"
 // in the current directory, and the syntax text on a wrong call.
 class begruessung {
@@ -17,10 +15,6 @@ public:
     // Returns 3 when the demo file could not be created, 4 when the syntax
     // text was printed, 0 after a correct call.
     int startmeldung(int cmdPA);
-
-    // The demo file's bytes: a heading and nine records in the log's
-    // columns, each line ended by a line feed.
-    static std::string_view demo_text();
 
 private:
     float version;
