@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Release and measures wertsieb against the floor program and the awk
-# rule on a generated log, taking turns, several times; prints the medians,
-# the ratios and the peak resident memory, then the parser benchmark.
+# Builds Release, the packaged program and the static one, and measures
+# wertsieb against the floor program and the awk rule on a generated log,
+# taking turns, several times; prints the medians, the ratios and the peak
+# resident memory. Then the start: many runs on the demo file, of the
+# packaged and the static program, against an empty static program. Then the
+# parser benchmark.
 #
-#   bench/lauf.sh [LINES] [RUNS]      (defaults: 2000000 lines, 7 runs)
+#   bench/lauf.sh [LINES] [RUNS] [STARTS]  (defaults: 2000000 lines, 7 runs, 500 starts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zeilen=${1:-2000000}
 runden=${2:-7}
+starts=${3:-500}
 
 for werkzeug in mawk /usr/bin/time; do
   command -v "$werkzeug" >/dev/null || { echo "needs $werkzeug (apt-get install mawk time)" >&2; exit 1; }
@@ -17,6 +21,12 @@ done
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DWERTSIEB_TESTS=OFF -DWERTSIEB_BENCH=ON >/dev/null
 cmake --build build-bench -j2 >/dev/null
 programm=$PWD/build-bench/wertsieb
+# The static program for this machine, as its tarball holds it.
+statisch_preset=static-$(dpkg --print-architecture)
+cmake --preset "$statisch_preset" -DWERTSIEB_TESTS=OFF >/dev/null
+cmake --build --preset "$statisch_preset" >/dev/null
+statisch=$PWD/build-$statisch_preset/wertsieb
+leer=$PWD/build-bench/bench/leer
 boden=$PWD/build-bench/bench/boden
 awk_regel=$PWD/bench/sieb.awk
 
@@ -43,22 +53,51 @@ median() { sort -n | awk '{ t[NR] = $1 } END { printf "%.3f", t[int((NR + 1) / 2
 
 # The programs take turns within every round, so that a slower or faster
 # spell of the machine falls on all of them alike.
-: > zeiten_wertsieb; : > zeiten_boden; : > zeiten_awk; : > zeiten_klein
+: > zeiten_wertsieb; : > zeiten_statisch; : > zeiten_boden; : > zeiten_awk; : > zeiten_klein
 for ((runde = 0; runde < runden; runde++)); do
   einmal "$programm" gross.log aus.txt >> zeiten_wertsieb
+  einmal "$statisch" gross.log aus.txt >> zeiten_statisch
   einmal "$boden" gross.log boden.txt "$zeilen" "$berichte" >> zeiten_boden
   einmal mawk -v ausgabe=awk.txt -f "$awk_regel" gross.log >> zeiten_awk
   einmal "$programm" klein.log aus.txt >> zeiten_klein
 done
 t_wertsieb=$(cut -d' ' -f1 zeiten_wertsieb | median)
+t_statisch=$(cut -d' ' -f1 zeiten_statisch | median)
 t_boden=$(cut -d' ' -f1 zeiten_boden | median)
 t_awk=$(cut -d' ' -f1 zeiten_awk | median)
 rss_gross=$(cut -d' ' -f2 zeiten_wertsieb | sort -n | tail -1)
 rss_klein=$(cut -d' ' -f2 zeiten_klein | sort -n | tail -1)
 
-printf '%-10s %8s s\n' wertsieb "$t_wertsieb" floor "$t_boden" mawk "$t_awk"
+printf '%-10s %8s s\n' wertsieb "$t_wertsieb" static "$t_statisch" floor "$t_boden" mawk "$t_awk"
 echo "wertsieb / floor: $(echo "scale=2; $t_wertsieb / $t_boden" | bc -l)"
+echo "static / wertsieb: $(echo "scale=2; $t_statisch / $t_wertsieb" | bc -l)"
 echo "mawk / wertsieb:  $(echo "scale=2; $t_awk / $t_wertsieb" | bc -l)"
 echo "peak RSS: $rss_gross KiB on the large log, $rss_klein KiB on a 1 KB log"
+
+# The demo file to start on.
+"$programm" > /dev/null || true
+# The start: a loop over many small logs pays it every time. Each program is
+# started STARTS times in a row on the demo file, in turns, for every round.
+viele_starts() {
+  local anfang ende i
+  anfang=$EPOCHREALTIME
+  for ((i = 0; i < starts; i++)); do
+    "$@" werte.sample aus.txt > /dev/null
+  done
+  ende=$EPOCHREALTIME
+  echo "$ende - $anfang" | bc -l
+}
+: > starts_leer; : > starts_wertsieb; : > starts_statisch
+for ((runde = 0; runde < runden; runde++)); do
+  viele_starts "$leer" >> starts_leer
+  viele_starts "$programm" >> starts_wertsieb
+  viele_starts "$statisch" >> starts_statisch
+done
+s_leer=$(median < starts_leer)
+s_wertsieb=$(median < starts_wertsieb)
+s_statisch=$(median < starts_statisch)
+echo "$starts starts on the demo file: empty static program $s_leer s, wertsieb $s_wertsieb s, static $s_statisch s"
+echo "start / empty start: wertsieb $(echo "scale=2; $s_wertsieb / $s_leer" | bc -l)," \
+  "static $(echo "scale=2; $s_statisch / $s_leer" | bc -l)"
 
 "$OLDPWD"/build-bench/bench/parser_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

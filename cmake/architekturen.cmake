@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Lists the Linux architectures that CMakePresets.json cross-compiles, one a
 # line: the preset, its GNU triplet, the Debian architecture and QEMU's
-# emulator that the toolchain file maps it to, and "paket" where the preset
-# builds a Debian package ("-" where not).
+# emulator that the toolchain file maps it to, and what the preset makes:
+# "paket" a Debian package, "statisch" a static program in a tarball, "-"
+# neither.
 #
 #   cmake -P cmake/architekturen.cmake
 file(READ ${CMAKE_CURRENT_LIST_DIR}/../CMakePresets.json presets)
@@ -19,6 +20,8 @@ foreach(i RANGE ${letzter})
   set(paket -)
   if(eltern STREQUAL "debian-paket")
     set(paket paket)
+  elseif(eltern STREQUAL "statisch")
+    set(paket statisch)
   endif()
   include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${name} ${WERTSIEB_TRIPLET} ${debian} qemu-${qemu} ${paket}")

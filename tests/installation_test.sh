@@ -45,9 +45,15 @@ done
 [ ! -e "$arbeit/prefix/share/lintian" ] || fehler "a prefix install has share/lintian"
 pruefe_demo "$arbeit/prefix/bin/wertsieb"
 
-(cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
+# Under any umask, the package's folders are rwxr-xr-x.
+(umask 077 && cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
 paket="$arbeit/paket/wertsieb_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")_$architektur.deb"
 [ -f "$paket" ] || fehler "no package $paket"
+(cd "$arbeit/paket" && sha256sum --quiet -c "$(basename "$paket").sha256") || fehler "no right SHA-256 sum beside the package"
+ordner=$(dpkg-deb -c "$paket" | grep '^d' || true)
+if grep -v '^drwxr-xr-x root/root ' <<< "$ordner"; then
+  fehler "the folders above are not rwxr-xr-x, owned by root"
+fi
 [ "$(dpkg-deb -f "$paket" Architecture)" = "$architektur" ] || fehler "architecture $(dpkg-deb -f "$paket" Architecture)"
 # The architecture's own libraries (multiarch), never a cross compiler's.
 abhaengig=$(dpkg-deb -f "$paket" Depends)

@@ -19,6 +19,7 @@ fehler() { echo "FAIL: $*" >&2; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$arbeit/paket/wertsieb-$version-win64.zip"
 [ -f "$zip" ] || fehler "no $zip"
+(cd "$arbeit/paket" && sha256sum --quiet -c "$(basename "$zip").sha256") || fehler "no right SHA-256 sum beside the ZIP"
 inhalt=$(cd "$arbeit" && "$cmake" -E tar tf "$zip")
 for datei in wertsieb.exe wertsieb.html README.md LICENSE; do
   grep -qx "wertsieb-$version-win64/$datei" <<< "$inhalt" || fehler "the ZIP lacks $datei"
