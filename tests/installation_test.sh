@@ -17,19 +17,15 @@ emulator=("$@")
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
 
-beispiel='Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718
-Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999
-Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308'
-
-fehler() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/texte.sh"
 
 # Runs the binary on its demo file in a fresh directory and compares the report.
 pruefe_demo() {
   local programm=$1 lauf
   lauf=$(mktemp -d -p "$arbeit")
   (cd "$lauf" && "${emulator[@]}" "$programm" werte.sample bericht.txt > konsole.txt) || fehler "$programm exited $?"
-  [ "$(cat "$lauf/bericht.txt")" = "$beispiel" ] || fehler "$programm: wrong report"
-  [ "$(tail -n 3 "$lauf/konsole.txt")" = "$beispiel" ] || fehler "$programm: wrong console"
+  printf '%s' "$beispiel" | cmp - "$lauf/bericht.txt" || fehler "$programm: wrong report"
+  printf '%s' "$banner$beispiel" | cmp - "$lauf/konsole.txt" || fehler "$programm: wrong console"
 }
 
 "$cmake" --install "$build" --prefix "$arbeit/prefix" > /dev/null

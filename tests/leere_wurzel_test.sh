@@ -13,7 +13,7 @@ trap 'rm -rf "$arbeit"' EXIT
 wurzel=$arbeit/wurzel
 mkdir "$wurzel"
 
-fehler() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/texte.sh"
 
 if [ "$(id -u)" = 0 ]; then
   betrete=(chroot "$wurzel")
@@ -25,15 +25,6 @@ else
 fi
 cp "$programm" "$wurzel/wertsieb"
 
-banner=$'\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n'
-beispiel='Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718
-Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999
-Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308
-'
-syntax=$'\nSyntax : wertsieb \'Datei welche die Werte enth\xE4lt\' \'Ausgabedatei\'\n\nwertsieb erwartet als Eingabeformat '
-syntax+=$'eine ASCII-Datei im Format \'11/16/2005;03:25:31 PM;4.718\', also DATUM;UHRZEIT;WERT\n\n'
-erstellen=$'\n\nFehler beim Erstellen der Ausgabedatei\n'
-
 status=0
 "${betrete[@]}" /wertsieb werte.sample bericht.txt > "$arbeit/konsole" 2> "$arbeit/fehler" || status=$?
 [ "$status" = 0 ] || fehler "exit $status: $(cat "$arbeit/fehler")"
@@ -44,5 +35,5 @@ printf '%s' "$beispiel" | cmp - "$wurzel/bericht.txt" || fehler "wrong report"
 status=0
 "${betrete[@]}" /wertsieb > "$arbeit/konsole" 2> "$arbeit/fehler" || status=$?
 [ "$status" = 1 ] || fehler "exit $status without arguments"
-printf '%s' "$banner$syntax$erstellen" | cmp - "$arbeit/konsole" || fehler "wrong console without arguments"
+printf '%s' "$banner$syntax$erstellen_fehler" | cmp - "$arbeit/konsole" || fehler "wrong console without arguments"
 echo "the program runs alone in an empty root"

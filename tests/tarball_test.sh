@@ -17,7 +17,7 @@ emulator=("$@")
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
 
-fehler() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/texte.sh"
 
 (cd "$build" && "$cpack" -B "$arbeit/paket" > /dev/null)
 [ -f "$arbeit/paket/$name.tar.gz" ] || fehler "no $name.tar.gz: $(ls "$arbeit/paket")"
@@ -48,12 +48,7 @@ grep -q "LGPL" "$arbeit/$name/licenses/LIBRARIES.txt" || fehler "LIBRARIES.txt d
 mkdir "$arbeit/lauf"
 (cd "$arbeit/lauf" && "${emulator[@]}" "$programm" werte.sample bericht.txt > konsole.txt 2> fehlerkanal.txt) ||
   fehler "the program exited $?"
-beispiel='Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718
-Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999
-Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308
-'
-printf '\nwertsieb 0.12005, ein Sieb f\374r die Protokolle von Durchflussz\344hlern\n%s' "$beispiel" |
-  cmp - "$arbeit/lauf/konsole.txt" || fehler "wrong console"
+printf '%s' "$banner$beispiel" | cmp - "$arbeit/lauf/konsole.txt" || fehler "wrong console"
 printf '%s' "$beispiel" | cmp - "$arbeit/lauf/bericht.txt" || fehler "wrong report"
 [ ! -s "$arbeit/lauf/fehlerkanal.txt" ] || fehler "standard error: $(cat "$arbeit/lauf/fehlerkanal.txt")"
 echo "$name.tar.gz: ok"
