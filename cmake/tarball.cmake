@@ -2,8 +2,9 @@
 # Run by cpack after it has packed the tarball: packs the same folder again
 # so that the bytes depend on nothing of the build machine. The names are
 # sorted (a file system lists a folder in an order of its own), the owner is
-# root, every time stamp is SOURCE_DATE_EPOCH, the modes are rw-r--r-- and
-# rwxr-xr-x whatever the umask, and gzip writes no name or time.
+# root, every time stamp is SOURCE_DATE_EPOCH, and gzip writes no name or
+# time. The modes are the install's, the folders' those that ordner.cmake
+# gave them.
 foreach(paket IN LISTS CPACK_PACKAGE_FILES)
   if(NOT paket MATCHES "\\.tar\\.gz$")
     continue()
@@ -16,7 +17,7 @@ foreach(paket IN LISTS CPACK_PACKAGE_FILES)
   endif()
   execute_process(
     COMMAND tar --sort=name --format=gnu --owner=0 --group=0 --numeric-owner "--mtime=@$ENV{SOURCE_DATE_EPOCH}"
-      --mode=u=rwX,go=rX -C ${ort} -cf - ${ordner}
+      -C ${ort} -cf - ${ordner}
     COMMAND gzip -9n
     OUTPUT_FILE ${paket}
     COMMAND_ERROR_IS_FATAL ANY)

@@ -19,15 +19,6 @@ trap 'rm -rf "$arbeit"' EXIT
 
 . "$(dirname "$0")/texte.sh"
 
-# Runs the binary on its demo file in a fresh directory and compares the report.
-pruefe_demo() {
-  local programm=$1 lauf
-  lauf=$(mktemp -d -p "$arbeit")
-  (cd "$lauf" && "${emulator[@]}" "$programm" werte.sample bericht.txt > konsole.txt) || fehler "$programm exited $?"
-  printf '%s' "$beispiel" | cmp - "$lauf/bericht.txt" || fehler "$programm: wrong report"
-  printf '%s' "$banner$beispiel" | cmp - "$lauf/konsole.txt" || fehler "$programm: wrong console"
-}
-
 "$cmake" --install "$build" --prefix "$arbeit/prefix" > /dev/null
 [ -x "$arbeit/prefix/bin/wertsieb" ] || fehler "no bin/wertsieb"
 quellen=$(dirname "$0")/..
@@ -39,7 +30,7 @@ for skript in bericht_zu_csv.awk bericht.gp; do
 done
 # The checker's overrides belong in the package only.
 [ ! -e "$arbeit/prefix/share/lintian" ] || fehler "a prefix install has share/lintian"
-pruefe_demo "$arbeit/prefix/bin/wertsieb"
+pruefe_demo "$arbeit" "$arbeit/prefix/bin/wertsieb" "${emulator[@]}"
 
 # Under any umask, the package's folders are rwxr-xr-x.
 (umask 077 && cd "$build" && "$cpack" -G DEB -B "$arbeit/paket" > /dev/null)
@@ -67,5 +58,5 @@ for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc
   grep -q " ./usr/$datei\$" <<< "$inhalt" || fehler "package lacks /usr/$datei"
 done
 dpkg-deb -x "$paket" "$arbeit/entpackt"
-pruefe_demo "$arbeit/entpackt/usr/bin/wertsieb"
+pruefe_demo "$arbeit" "$arbeit/entpackt/usr/bin/wertsieb" "${emulator[@]}"
 echo "install and package: ok"

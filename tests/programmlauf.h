@@ -65,6 +65,9 @@ inline std::string verbinde(const std::vector<std::string>& zeilen, const std::s
 
 inline const std::string demo = kopfzeile + "\n" + verbinde(demo_saetze);
 
+// Yesterday's report, which a run may replace.
+inline const std::string gestriger_bericht = "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n";
+
 inline const std::string beispiel = "Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718\n"
                                     "Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999\n"
                                     "Zeit : 15:48:58 Durchfluss :5.04 Differenz : 0.308\n";

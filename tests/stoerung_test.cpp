@@ -167,8 +167,7 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
     }
     Arbeitsplatz platz;
     schreib(platz.pfad() / "log", log_text);
-    const std::string alter_bericht = "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n";
-    schreib(platz.pfad() / "aus.txt", alter_bericht);
+    schreib(platz.pfad() / "aus.txt", gestriger_bericht);
     const Lauf lauf =
         starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {},
                {"FIU_CTRL_FIFO=", "FIU_ENABLE=enable name=posix/io/rw/ftruncate", "LD_PRELOAD=" + fiu_preload()});
@@ -176,7 +175,7 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
     // Every truncation fails, the old demo file's too, which then says so.
     EXPECT_EQ(lauf.konsole, banner + demo_fehler + erstellen_fehler);
     EXPECT_EQ(lauf.fehlerkanal, "");
-    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), alter_bericht);
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), gestriger_bericht);
     EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
 }
 
@@ -258,6 +257,15 @@ int im_eigenen_namensraum(const std::function<int()>& lauf)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A file on a tmpfs that goes with the namespace is copied out first: the
+// exit code `exitcode`, or 126 when the copy failed.
+int behalte(const fs::path& datei, const fs::path& kopie, int exitcode)
+{
+    std::error_code fehler;
+    fs::copy_file(datei, kopie, fehler);
+    return fehler ? 126 : exitcode;
+}
+
 bool haenge_tmpfs_ein(const fs::path& platte, const char* optionen)
 {
     fs::create_directories(platte);
@@ -276,10 +284,7 @@ int auf_kleiner_platte(const fs::path& platte, const std::string& behalten, cons
         if (!haenge_tmpfs_ein(platte, "size=32k")) {
             return kein_namensraum;
         }
-        const int exitcode = lauf();
-        std::error_code fehler;
-        fs::copy_file(platte / behalten, kopie, fehler);
-        return fehler ? 126 : exitcode;
+        return behalte(platte / behalten, kopie, lauf());
     });
 }
 
@@ -331,7 +336,7 @@ TEST(Stoerung, SameNodeNumberOnTwoFileSystems)
                 const fs::path ausgabe = (log_auf_erster ? zweite : erste) / "aus.txt";
                 schreib(log, demo);
                 if (alter_bericht) {
-                    schreib(ausgabe, "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n");
+                    schreib(ausgabe, gestriger_bericht);
                 }
                 const int lauf = starte(platz.pfad(), {log.string(), ausgabe.string()}).exitcode;
                 struct stat log_status {};
@@ -340,9 +345,7 @@ TEST(Stoerung, SameNodeNumberOnTwoFileSystems)
                     log_status.st_ino != ausgabe_status.st_ino) {
                     return andere_knoten;
                 }
-                std::error_code fehler;
-                fs::copy_file(ausgabe, kopie, fehler);
-                return fehler ? 126 : lauf;
+                return behalte(ausgabe, kopie, lauf);
             });
             if (exitcode == kein_namensraum) {
                 GTEST_SKIP() << ohne_namensraum;

@@ -45,10 +45,5 @@ if grep NEEDED <<< "$(readelf -dW "$programm")"; then
 fi
 grep -q "LGPL" "$arbeit/$name/licenses/LIBRARIES.txt" || fehler "LIBRARIES.txt does not name the LGPL"
 
-mkdir "$arbeit/lauf"
-(cd "$arbeit/lauf" && "${emulator[@]}" "$programm" werte.sample bericht.txt > konsole.txt 2> fehlerkanal.txt) ||
-  fehler "the program exited $?"
-printf '%s' "$banner$beispiel" | cmp - "$arbeit/lauf/konsole.txt" || fehler "wrong console"
-printf '%s' "$beispiel" | cmp - "$arbeit/lauf/bericht.txt" || fehler "wrong report"
-[ ! -s "$arbeit/lauf/fehlerkanal.txt" ] || fehler "standard error: $(cat "$arbeit/lauf/fehlerkanal.txt")"
+pruefe_demo "$arbeit" "$programm" "${emulator[@]}"
 echo "$name.tar.gz: ok"

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Read by the test scripts (". texte.sh"): the program's texts, byte for
-# byte, and the way a script fails.
+# byte, the way a script fails, and the run on the demo file.
 
 banner=$'\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n'
 # The worked example: the report of the demo file.
@@ -13,3 +13,18 @@ syntax+=$'eine ASCII-Datei im Format \'11/16/2005;03:25:31 PM;4.718\', also DATU
 erstellen_fehler=$'\n\nFehler beim Erstellen der Ausgabedatei\n'
 
 fehler() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs PROGRAM (behind the words STARTER, such as an emulator) on its demo
+# file in a fresh folder below WORK: the console must be the banner and the
+# worked example, the report the worked example, standard error empty.
+#   pruefe_demo WORK PROGRAM [STARTER...]
+pruefe_demo() {
+  local arbeit=$1 programm=$2 lauf
+  shift 2
+  lauf=$(mktemp -d -p "$arbeit")
+  (cd "$lauf" && "$@" "$programm" werte.sample bericht.txt > konsole.txt 2> fehlerkanal.txt) ||
+    fehler "$programm exited $?"
+  printf '%s' "$banner$beispiel" | cmp - "$lauf/konsole.txt" || fehler "$programm: wrong console"
+  printf '%s' "$beispiel" | cmp - "$lauf/bericht.txt" || fehler "$programm: wrong report"
+  [ ! -s "$lauf/fehlerkanal.txt" ] || fehler "$programm: standard error: $(cat "$lauf/fehlerkanal.txt")"
+}

@@ -259,7 +259,7 @@ Lauf starte_neben(const fs::path& arbeit, const std::vector<std::string>& argume
 {
     const fs::path fifo = arbeit / daneben.argumente.at(0);
     const fs::path ausgabe = arbeit / daneben.argumente.at(1);
-    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    lege_an(arbeit, {daneben.argumente.at(0), "", Art::stille_fifo});
     const Gestartet erster = beginne(arbeit, daneben.argumente, Start::normal, {}, {}, 0, "-daneben");
     const int zulauf = oeffne_zulauf(fifo, erster.kind);
     EXPECT_GE(zulauf, 0) << "the first run never opened its log";
@@ -347,8 +347,7 @@ const std::string bericht_eines_satzes = "Zeit : 15:25:31 Durchfluss :4.5 Differ
 
 const Vorlage grosses_log{"log", langes_log(6000)};
 const std::string grosser_bericht = referenz::berichte(grosses_log.inhalt);
-// Yesterday's report, which a run may replace.
-const Vorlage alter_bericht{"aus.txt", "Zeit : 9:0:0 Durchfluss :1 Differenz : 1\n"};
+const Vorlage alter_bericht{"aus.txt", gestriger_bericht};
 const Vorlage fremde_datei{"aus.txt", "meine Notizen\n"};
 const Vorlage eigene_daten{"ziel", "meine Daten\n"};
 const Erwartung eigene_daten_nachher{eigene_daten.pfad, eigene_daten.inhalt};
