@@ -4,8 +4,8 @@
 # wertsieb against the floor program and the awk rule on a generated log,
 # taking turns, several times; prints the medians, the ratios and the peak
 # resident memory. Then the start: many runs on the demo file, of the
-# packaged and the static program, against an empty static program. Then the
-# parser benchmark.
+# packaged and the static program, against the start floor (a static program
+# doing only the start's input and output). Then the parser benchmark.
 #
 #   bench/lauf.sh [LINES] [RUNS] [STARTS]  (defaults: 2000000 lines, 7 runs, 500 starts)
 set -euo pipefail
@@ -76,28 +76,30 @@ echo "peak RSS: $rss_gross KiB on the large log, $rss_klein KiB on a 1 KB log"
 
 # The demo file to start on.
 "$programm" > /dev/null || true
-# The start: a loop over many small logs pays it every time. Each program is
-# started STARTS times in a row on the demo file, in turns, for every round.
-viele_starts() {
-  local anfang ende i
-  anfang=$EPOCHREALTIME
-  for ((i = 0; i < starts; i++)); do
-    "$@" werte.sample aus.txt > /dev/null
-  done
-  ende=$EPOCHREALTIME
-  echo "$ende - $anfang" | bc -l
-}
-: > starts_leer; : > starts_wertsieb; : > starts_statisch
+# The start: a loop over many small logs pays it every time. The launcher
+# forks and execs each program STARTS times in a row on the demo file, with
+# no shell in between; in every round the programs take turns, and each
+# round gives the ratio of a program's starts to the floor's starts in that
+# same round (paired), of which the median is printed.
+starter=$OLDPWD/build-bench/bench/starter
+start_boden=$OLDPWD/build-bench/bench/start_boden
+: > starts
 for ((runde = 0; runde < runden; runde++)); do
-  viele_starts "$leer" >> starts_leer
-  viele_starts "$programm" >> starts_wertsieb
-  viele_starts "$statisch" >> starts_statisch
+  echo "$("$starter" "$starts" "$start_boden" werte.sample aus.txt)" \
+    "$("$starter" "$starts" "$statisch" werte.sample aus.txt)" \
+    "$("$starter" "$starts" "$programm" werte.sample aus.txt)" \
+    "$("$starter" "$starts" "$leer")" >> starts
 done
-s_leer=$(median < starts_leer)
-s_wertsieb=$(median < starts_wertsieb)
-s_statisch=$(median < starts_statisch)
-echo "$starts starts on the demo file: empty static program $s_leer s, wertsieb $s_wertsieb s, static $s_statisch s"
-echo "start / empty start: wertsieb $(echo "scale=2; $s_wertsieb / $s_leer" | bc -l)," \
-  "static $(echo "scale=2; $s_statisch / $s_leer" | bc -l)"
+# Columns: seconds and page faults of the floor, the static, the packaged
+# and the empty program.
+spalte() { awk -v s="$1" '{ print $s }' starts | median; }
+quote() { awk -v a="$1" -v b="$2" '{ printf "%.4f\n", $a / $b }' starts | median; }
+echo "$starts starts on the demo file (median of $runden rounds):"
+printf '  %-26s %8s s  %5s page faults a start\n' \
+  "start floor" "$(spalte 1)" "$(awk '{ print $2 }' starts | median)" \
+  "static wertsieb" "$(spalte 3)" "$(awk '{ print $4 }' starts | median)" \
+  "wertsieb (packaged)" "$(spalte 5)" "$(awk '{ print $6 }' starts | median)" \
+  "empty static program" "$(spalte 7)" "$(awk '{ print $8 }' starts | median)"
+echo "start / start floor (paired): static $(quote 3 1), packaged $(quote 5 1), empty program $(quote 7 1)"
 
 "$OLDPWD"/build-bench/bench/parser_bench --benchmark_min_time=0.5 2>/dev/null | grep BM_

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ausgabe_datei.h"
 
-#include "dateikennung.h"
+#include "dateiname.h"
 #include "demo_text.h"
 
 #include <fcntl.h>
@@ -15,7 +15,9 @@
 #endif
 
 #include <cerrno>
+#ifdef _WIN32
 #include <filesystem>
+#endif
 #include <string>
 #include <string_view>
 
@@ -33,12 +35,12 @@ constexpr int lesemodus = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 constexpr mode_t neue_datei = 0666;
 #endif
 
-bool kuerze_auf_null(int deskriptor)
+bool kuerze(int deskriptor, std::size_t laenge)
 {
 #ifdef _WIN32
-    return ::_chsize_s(deskriptor, 0) == 0;
+    return ::_chsize_s(deskriptor, static_cast<__int64>(laenge)) == 0;
 #else
-    return ::ftruncate(deskriptor, 0) == 0;
+    return ::ftruncate(deskriptor, static_cast<off_t>(laenge)) == 0;
 #endif
 }
 
@@ -71,35 +73,28 @@ int oeffne_ohne_link(const char* name)
 #ifdef _WIN32
     // Windows's open() follows a link; a link or a junction is a reparse
     // point, and Windows has no named pipes in the file system.
-    const DWORD attribute = ::GetFileAttributesA(name);
+    const std::wstring breit = breiter_name(name);
+    const DWORD attribute = breit.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(breit.c_str());
     if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return -1;
     }
-    return ::open(name, schreibmodus, neue_datei);
+    return oeffne_datei(name, schreibmodus, neue_datei);
 #else
-    return ::open(name, schreibmodus | O_NOFOLLOW | O_NONBLOCK, neue_datei);
+    return oeffne_datei(name, schreibmodus | O_NOFOLLOW | O_NONBLOCK, neue_datei);
 #endif
 }
 
 int oeffne(const char* name, ausgabe_datei::art oeffnung)
 {
-    if (oeffnung == ausgabe_datei::art::bericht) {
-        return ::open(name, schreibmodus, neue_datei);
-    }
-    const int deskriptor = oeffne_ohne_link(name);
-    const dateikennung datei(deskriptor);
-    if (deskriptor >= 0 && !(datei.regulaer && datei.namen == 1)) {
-        ::close(deskriptor);
-        return -1;
-    }
-    return deskriptor;
+    return oeffnung == ausgabe_datei::art::bericht ? oeffne_datei(name, schreibmodus, neue_datei)
+                                                   : oeffne_ohne_link(name);
 }
 
 // At most `hoechstens` bytes from the start of the file `name`, which must be
 // the file `datei`; false when it cannot be read.
 bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechstens, std::string& inhalt)
 {
-    const int deskriptor = ::open(name, lesemodus);
+    const int deskriptor = oeffne_datei(name, lesemodus);
     if (deskriptor < 0) {
         return false;
     }
@@ -123,7 +118,14 @@ bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechs
 
 } // namespace
 
-ausgabe_datei::ausgabe_datei(const char* name, art oeffnung) : fd_(oeffne(name, oeffnung)), eigen_(true), name_(name) {}
+ausgabe_datei::ausgabe_datei(const char* name, art oeffnung)
+    : fd_(oeffne(name, oeffnung)), kennung_(fd_), eigen_(true), name_(name)
+{
+    if (oeffnung == art::eigene_datei && fd_ >= 0 && !(kennung_.regulaer && kennung_.namen == 1)) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
 
 ausgabe_datei::ausgabe_datei(int deskriptor) : fd_(deskriptor), eigen_(false) {}
 
@@ -136,22 +138,20 @@ ausgabe_datei::~ausgabe_datei()
 
 bool ausgabe_datei::sperre() const
 {
-    const dateikennung datei(fd_);
-    return !datei.regulaer || sperre_allein(fd_);
+    return !kennung_.regulaer || sperre_allein(fd_);
 }
 
 bool ausgabe_datei::darf_ersetzt_werden() const
 {
-    const dateikennung datei(fd_);
-    if (!datei.bekannt) {
+    if (!kennung_.bekannt) {
         return false;
     }
-    if (!datei.regulaer || datei.groesse == 0 || name_ == nullptr) {
+    if (!kennung_.regulaer || kennung_.groesse == 0 || name_ == nullptr) {
         return true;
     }
     const std::string_view demo = demo_text();
     std::string inhalt;
-    if (!lies_anfang(name_, datei, demo.size() + 1, inhalt)) {
+    if (!lies_anfang(name_, kennung_, demo.size() + 1, inhalt)) {
         return false;
     }
     // A report cut by a full disk may end anywhere, even inside "Zeit : ".
@@ -162,13 +162,22 @@ bool ausgabe_datei::darf_ersetzt_werden() const
 
 bool ausgabe_datei::ist_datei_von(int deskriptor) const
 {
-    return dateikennung(fd_).ist_dieselbe_wie(dateikennung(deskriptor));
+    return kennung_.ist_dieselbe_wie(dateikennung(deskriptor));
 }
 
 bool ausgabe_datei::leere() const
 {
-    const dateikennung datei(fd_);
-    return datei.bekannt && (!datei.regulaer || kuerze_auf_null(fd_));
+    return kennung_.bekannt && (!kennung_.regulaer || kuerze(fd_, 0));
+}
+
+bool ausgabe_datei::schneide_ab()
+{
+    // A file that was no longer than what has been written has nothing
+    // behind it to cut.
+    if (!kennung_.regulaer || static_cast<std::uint64_t>(kennung_.groesse) <= geschrieben_) {
+        return kennung_.bekannt;
+    }
+    return kuerze(fd_, geschrieben_);
 }
 
 void ausgabe_datei::schreibe(const char* text, std::size_t laenge)
@@ -178,6 +187,7 @@ void ausgabe_datei::schreibe(const char* text, std::size_t laenge)
         if (geschrieben > 0) {
             text += geschrieben;
             laenge -= static_cast<std::size_t>(geschrieben);
+            geschrieben_ += static_cast<std::size_t>(geschrieben);
         } else if (geschrieben == 0 || errno != EINTR) {
             fehler_ = true;
         }
@@ -198,11 +208,17 @@ bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
     // wait for itself.
 #ifdef _WIN32
     // Windows knows a file by its volume and index, which the library's
-    // comparison asks for; it also knows every spelling of a path.
+    // comparison asks for; it also knows every spelling of a path. The
+    // names go to it in UTF-16, letter for letter.
+    const std::filesystem::path ausgabe_pfad(breiter_name(ausgabedatei));
+    const std::filesystem::path werte_pfad(breiter_name(wertedatei));
+    if (ausgabe_pfad.empty() || werte_pfad.empty()) {
+        return false;
+    }
     std::error_code fehler;
-    const auto ausgabe = std::filesystem::status(ausgabedatei, fehler);
+    const auto ausgabe = std::filesystem::status(ausgabe_pfad, fehler);
     return std::filesystem::exists(ausgabe) && !std::filesystem::is_character_file(ausgabe) &&
-           std::filesystem::equivalent(wertedatei, ausgabedatei, fehler);
+           std::filesystem::equivalent(werte_pfad, ausgabe_pfad, fehler);
 #else
     // The library's comparison refuses two pipes; the device and node say it.
     struct stat ausgabe {};

@@ -2,6 +2,8 @@
 #ifndef WERTSIEB_AUSGABE_DATEI_H
 #define WERTSIEB_AUSGABE_DATEI_H
 
+#include "dateikennung.h"
+
 #include <cstddef>
 
 // A file that gets whole report lines, each in one write(2), so that every
@@ -16,7 +18,7 @@ public:
         // A regular file under this one name only, such as the demo file: a
         // symbolic link, a file with a second name, a pipe, a device or a
         // directory is not opened (and is not changed), and the open never
-        // waits.
+        // waits. An old file is written over and then cut (schneide_ab).
         eigene_datei,
     };
 
@@ -44,14 +46,21 @@ public:
     // False when the file could not be emptied.
     bool leere() const;
     void schreibe(const char* text, std::size_t laenge);
+    // Cuts a regular file to the bytes written into it, so that nothing of a
+    // longer old file stays behind them; false when it cannot be cut.
+    bool schneide_ab();
     void schliesse();
     bool fehler() const { return fehler_; }
 
 private:
     int fd_;
+    // Read once, when the file is opened by name; nothing else changes the
+    // kind, the links or the identity of an open file.
+    dateikennung kennung_;
     bool eigen_;
     const char* name_ = nullptr;
     bool fehler_ = false;
+    std::size_t geschrieben_ = 0;
 };
 
 // True when the output file named would be the log itself, also through a

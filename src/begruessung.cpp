@@ -2,9 +2,11 @@
 #include "begruessung.h"
 
 #include "ausgabe_datei.h"
+#include "berichtszeile.h"
 #include "demo_text.h"
+#include "meldung.h"
 
-#include <iostream>
+#include <string>
 
 namespace {
 
@@ -24,17 +26,29 @@ const char* const syntax_text = "Syntax : wertsieb 'Datei welche die Werte enth\
 
 // The demo file is written only as a regular file of its own: a link would
 // carry the demo lines into another file, and a pipe would hold the start.
-// An old demo file is emptied only once it is known to be one of these.
+// Its bytes go over the old ones, which are then cut behind them: an old
+// demo file, as on every start but the first, stays as it is on the disk.
+// A write that fails leaves a beginning of the demo, and the message.
 bool schreibe_demo()
 {
     ausgabe_datei demo(demo_name, ausgabe_datei::art::eigene_datei);
-    if (!demo.ist_offen() || !demo.leere()) {
+    if (!demo.ist_offen()) {
         return false;
     }
     const std::string_view text = demo_text();
     demo.schreibe(text.data(), text.size());
+    const bool abgeschnitten = demo.schneide_ab();
     demo.schliesse();
-    return !demo.fehler();
+    return abgeschnitten && !demo.fehler();
+}
+
+// The stream's default notation of the version: six significant digits.
+std::string banner(float version)
+{
+    char zahl[berichtszeile_max];
+    const char* const ende = berichtszahl(zahl, version);
+    const std::string_view nummer(zahl, static_cast<std::size_t>(ende - zahl));
+    return "\nwertsieb " + std::string(nummer) + danksagung + "\n";
 }
 
 } // namespace
@@ -42,16 +56,16 @@ bool schreibe_demo()
 int begruessung::startmeldung(int cmdPA)
 {
     version = versionsnummer;
-    std::cout << std::endl << "wertsieb " << version << danksagung << std::endl;
+    zeige(banner(version));
 
     if (!schreibe_demo()) {
-        std::cout << std::endl << "Fehler beim erstellen der Demo-Eingangswertedatei !" << std::endl << std::endl;
+        zeige("\nFehler beim erstellen der Demo-Eingangswertedatei !\n\n");
         return 3;
     }
 
     if (cmdPA == 3) {
         return 0;
     }
-    std::cout << std::endl << syntax_text << std::endl << std::endl;
+    zeige("\n" + std::string(syntax_text) + "\n\n");
     return 4;
 }

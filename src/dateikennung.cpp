@@ -35,7 +35,7 @@ int lies_status(int deskriptor, dateistatus& status)
 dateikennung::dateikennung(int deskriptor)
 {
     dateistatus status{};
-    if (lies_status(deskriptor, status) != 0) {
+    if (deskriptor < 0 || lies_status(deskriptor, status) != 0) {
         return;
     }
     bekannt = true;

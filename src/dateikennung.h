@@ -17,6 +17,9 @@ struct dateikennung {
     std::uint64_t geraet = 0;
     std::uint64_t knoten = 0;
 
+    // Nothing known.
+    dateikennung() = default;
+    // The open file's status; nothing known for a descriptor below 0.
     explicit dateikennung(int deskriptor);
 
     // The same file: same device, same node. Character devices are never

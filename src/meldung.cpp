@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "meldung.h"
 
-#include <iostream>
+#include "ausgabe_datei.h"
+
+#include <unistd.h>
+
+#include <string>
 
 namespace meldung {
 
@@ -17,8 +21,14 @@ const char* const lesen = "Fehler beim Lesen der Wertedatei";
 
 } // namespace meldung
 
+void zeige(std::string_view text)
+{
+    ausgabe_datei konsole(STDOUT_FILENO);
+    konsole.schreibe(text.data(), text.size());
+}
+
 int melde(const char* text, int exitcode)
 {
-    std::cout << std::endl << std::endl << text << std::endl;
+    zeige("\n\n" + std::string(text) + "\n");
     return exitcode;
 }

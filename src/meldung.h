@@ -15,6 +15,13 @@ extern const char* const lesen;          // a read of the log failed
 
 } // namespace meldung
 
+#include <string_view>
+
+// Writes the text to standard output as it is, in one write where the
+// system takes it whole: that is its flush. A console that cannot be written
+// is not looked at.
+void zeige(std::string_view text);
+
 // Writes the message to standard output, framed by two line ends before and
 // one behind, and returns the exit code for main to end with.
 int melde(const char* text, int exitcode);

@@ -5,6 +5,13 @@
 #include <unistd.h>
 #ifdef _WIN32
 #include <io.h>
+#include <windows.h>
+// shellapi.h needs windows.h's types.
+#include <shellapi.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 #endif
 
 #include <cerrno>
@@ -53,3 +60,37 @@ void richte_prozess_ein()
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 #endif
 }
+
+#ifdef _WIN32
+char** argumente_in_utf8(int& argc, char** argv)
+{
+    int anzahl = 0;
+    wchar_t** const breit = ::CommandLineToArgvW(::GetCommandLineW(), &anzahl);
+    if (breit == nullptr) {
+        return argv;
+    }
+    static std::vector<std::string> texte;
+    static std::vector<char*> zeiger;
+    for (int i = 0; i < anzahl; ++i) {
+        const int laenge = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(laenge > 0 ? static_cast<std::size_t>(laenge) : 1U, '\0');
+        if (laenge > 0) {
+            ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, text.data(), laenge, nullptr, nullptr);
+        }
+        text.pop_back();
+        texte.push_back(std::move(text));
+    }
+    ::LocalFree(breit);
+    for (std::string& text : texte) {
+        zeiger.push_back(text.data());
+    }
+    zeiger.push_back(nullptr);
+    argc = anzahl;
+    return zeiger.data();
+}
+#else
+char** argumente_in_utf8(int& /*argc*/, char** argv)
+{
+    return argv;
+}
+#endif

@@ -14,4 +14,11 @@
 //     is one line feed there too (Windows has neither signal).
 void richte_prozess_ein();
 
+// The command line's arguments as the run uses them: on Linux as they stand;
+// on Windows taken from the wide command line and turned into UTF-8, since
+// the ANSI ones in `argv` have lost or replaced every letter outside the
+// code page. Sets `argc` to their count. (An argument that is no valid
+// Unicode becomes an empty name, which no file has.)
+char** argumente_in_utf8(int& argc, char** argv);
+
 #endif

@@ -19,6 +19,7 @@
 int main(int argc, char* argv[])
 {
     richte_prozess_ein();
+    argv = argumente_in_utf8(argc, argv);
     begruessung intro;
     intro.startmeldung(argc);
 
@@ -60,8 +61,7 @@ int main(int argc, char* argv[])
         return melde(meldung::erstellen, 1);
     }
 
-    // The greeting's console output is flushed, so the report lines may go to
-    // standard output directly. Write errors there are not looked at.
+    // Write errors on the console are not looked at.
     ausgabe_datei konsole(STDOUT_FILENO);
     werte_sieben(infile, konsole, outfile);
 

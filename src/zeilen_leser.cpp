@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "zeilen_leser.h"
 
+#include "dateiname.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef _WIN32
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -23,15 +24,16 @@ constexpr int lesemodus = O_RDONLY | O_CLOEXEC;
 
 } // namespace
 
-// The block is allocated and zeroed once, so the memory of a run does not
-// depend on the size of the log.
+// The block is allocated once, so the memory of a run does not depend on the
+// size of the log. It is not zeroed: only what a read put there is looked
+// at, and a small log touches only the pages it fills.
 zeilen_leser::zeilen_leser(const char* name, std::size_t blockgroesse)
-    : fd_(::open(name, lesemodus)), block_(blockgroesse), pos_(block_.data()), ende_(block_.data())
+    : fd_(oeffne_datei(name, lesemodus)), block_(new char[blockgroesse]), blockgroesse_(blockgroesse),
+      pos_(block_.get()), ende_(block_.get())
 {
     // Linux opens a directory and fails on the first read; Windows does not
     // open it at all. Both take it as a log that cannot be read.
-    std::error_code fehler;
-    verzeichnis_ = fd_ < 0 && std::filesystem::is_directory(name, fehler);
+    verzeichnis_ = fd_ < 0 && ist_verzeichnis(name);
 }
 
 zeilen_leser::~zeilen_leser()
@@ -57,12 +59,12 @@ bool zeilen_leser::fuelle()
         bad_ = true;
         return false;
     }
-    decltype(::read(fd_, block_.data(), block_.size())) gelesen = 0;
+    decltype(::read(fd_, block_.get(), blockgroesse_)) gelesen = 0;
     do {
-        gelesen = ::read(fd_, block_.data(), block_.size());
+        gelesen = ::read(fd_, block_.get(), blockgroesse_);
     } while (gelesen < 0 && errno == EINTR);
     if (gelesen > 0) {
-        pos_ = block_.data();
+        pos_ = block_.get();
         ende_ = pos_ + gelesen;
         return true;
     }

@@ -3,7 +3,7 @@
 #define WERTSIEB_ZEILEN_LESER_H
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 // Reads a file line by line in large blocks, with the rules of
 // std::istream::getline(zeile, groesse): at most groesse - 1 characters,
@@ -41,7 +41,8 @@ private:
     void ueberspringe_rest();
 
     int fd_;
-    std::vector<char> block_;
+    std::unique_ptr<char[]> block_;
+    std::size_t blockgroesse_;
     const char* pos_;
     const char* ende_;
     bool verzeichnis_ = false; // a directory the system would not open

@@ -218,6 +218,11 @@ inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::str
             }
         }
         umask(022);
+        // Wine takes the arguments and Linux's file names in the locale's
+        // character set: UTF-8, as names in every script need.
+        if (unter_windows()) {
+            setenv("LC_ALL", "C.UTF-8", 1);
+        }
         for (const std::string& variable : umgebung) {
             const std::size_t gleich = variable.find('=');
             setenv(variable.substr(0, gleich).c_str(), variable.substr(gleich + 1).c_str(), 1);

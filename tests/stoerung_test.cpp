@@ -172,8 +172,8 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
         starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {},
                {"FIU_CTRL_FIFO=", "FIU_ENABLE=enable name=posix/io/rw/ftruncate", "LD_PRELOAD=" + fiu_preload()});
     EXPECT_EQ(lauf.exitcode, 1);
-    // Every truncation fails, the old demo file's too, which then says so.
-    EXPECT_EQ(lauf.konsole, banner + demo_fehler + erstellen_fehler);
+    // The new demo file has nothing to cut and is written.
+    EXPECT_EQ(lauf.konsole, banner + erstellen_fehler);
     EXPECT_EQ(lauf.fehlerkanal, "");
     EXPECT_EQ(lies(platz.pfad() / "aus.txt"), gestriger_bericht);
     EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
@@ -207,10 +207,10 @@ const Eingriff eingriffe[] = {
      banner + kein_bericht_fehler, 1, demo_und_mehr},
     // An old output that cannot be read back is someone's data.
     {"unreadable_output_kept", "enable name=posix/io/rw/read", notizen, banner + kein_bericht_fehler, 1, notizen},
-    // Every write of the program's own files fails with EPERM: the run ends,
-    // and says so for the demo file and for the output.
+    // Every write fails with EPERM, the console's too: the run ends with the
+    // write error's exit code, and nothing can be shown.
     {"every_write_failing_ends_the_run", "enable name=posix/io/rw/write,failinfo=1", "",
-     banner + demo_fehler + schreiben_fehler, 1, ""},
+     "", 1, ""},
 };
 // clang-format on
 

@@ -190,3 +190,76 @@ TEST(Einzelwerte, EqualsAtoiOnRandomRecords)
 }
 
 } // namespace
+
+namespace {
+
+struct Feld {
+    const char* name;
+    std::size_t anfang;
+    std::size_t breite;
+    int werte_konvertierung::*wert;
+};
+
+// clang-format off
+const Feld felder[] = {
+    {"tag", 5, 2, &werte_konvertierung::tag},
+    {"monat", 8, 2, &werte_konvertierung::monat},
+    {"jahr", 11, 4, &werte_konvertierung::jahr},
+    {"stunde", 26, 2, &werte_konvertierung::stunde},
+    {"minute", 29, 2, &werte_konvertierung::minute},
+    {"sekunde", 32, 2, &werte_konvertierung::sekunde},
+    {"liter_vork", 46, 4, &werte_konvertierung::liter_vork},
+    {"liter_nachk", 51, 3, &werte_konvertierung::liter_nachk},
+};
+// clang-format on
+
+// Every field of the parsed line against atoi on a copy of its characters.
+void pruefe_gegen_atoi(const char* zeile, const std::string& fall)
+{
+    werte_konvertierung satz;
+    const float ergebnis = satz.einzelwerte(const_cast<char*>(zeile));
+    for (const Feld& feld : felder) {
+        char text[5] = {};
+        std::memcpy(text, zeile + feld.anfang, feld.breite);
+        ASSERT_EQ(satz.*feld.wert, std::atoi(text)) << fall << ", field " << feld.name;
+    }
+    ASSERT_EQ(ergebnis, static_cast<float>(satz.liter_vork + satz.liter_nachk / 1000.0)) << fall;
+}
+
+// Every byte that is no digit, of those beside the digits in the code table
+// (0x00-0x2F, 0x3A-0x40) and above them (0x80-0xFF): at the first, a middle
+// and the last place of each field of an otherwise all-digit record (which
+// the fast way must refuse), of one whose day is already no number (the
+// general way), and in every field byte at once.
+TEST(Einzelwerte, EveryByteBesideTheDigitsInEveryField)
+{
+    std::string bytes;
+    for (int byte = 0x00; byte <= 0xFF; ++byte) {
+        if (byte <= 0x2F || (byte >= 0x3A && byte <= 0x40) || byte >= 0x80) {
+            bytes += static_cast<char>(byte);
+        }
+    }
+    const std::string allgemein = demo_mit(5, " ");
+    char zeile[1024] = {};
+    for (const char byte : bytes) {
+        const std::string name = "byte " + std::to_string(static_cast<unsigned char>(byte));
+        for (const std::string* grund : {&demo_satz, &allgemein}) {
+            const std::string weg = grund == &demo_satz ? "fast" : "general";
+            for (const Feld& feld : felder) {
+                for (const std::size_t stelle : {std::size_t{0}, feld.breite / 2, feld.breite - 1}) {
+                    std::memcpy(zeile, grund->c_str(), grund->size() + 1);
+                    zeile[feld.anfang + stelle] = byte;
+                    pruefe_gegen_atoi(zeile, name + " at " + std::to_string(stelle) + " of " + feld.name + ", " +
+                                                 weg + " way");
+                }
+            }
+        }
+        std::memcpy(zeile, demo_satz.c_str(), demo_satz.size() + 1);
+        for (const Feld& feld : felder) {
+            std::memset(zeile + feld.anfang, byte, feld.breite);
+        }
+        pruefe_gegen_atoi(zeile, name + " in every field byte");
+    }
+}
+
+} // namespace

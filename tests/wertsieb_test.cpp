@@ -124,7 +124,7 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
         schreib(pfad, vorlage.inhalt);
         break;
     case Art::verzeichnis:
-        fs::create_directory(pfad);
+        fs::create_directories(pfad);
         break;
     case Art::symlink:
         fs::create_symlink(vorlage.inhalt, pfad);
@@ -360,6 +360,18 @@ const Nebenlauf bericht_im_werden{{"fifo", "aus.txt"}, demo_anfang,       beispi
                                   demo_rest,           banner + beispiel, 0};
 const Nebenlauf auf_dem_nullgeraet{{"fifo", "/dev/null"}, demo_anfang, "", demo_rest, banner + beispiel, 0};
 const char* const keine_rechte = "Windows has no POSIX permission bits";
+// A folder named in German, Polish and Greek letters ("Z\u00e4hler \u0141\u00f3d\u017a
+// \u039a\u03b1\u03c4\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2"), a log in Czech and a report in Cyrillic inside it.
+const std::string unicode_ordner = "Z\u00e4hler \u0141\u00f3d\u017a \u039a\u03b1\u03c4\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2";
+const std::string tschechisches_log = unicode_ordner + "/\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148.log";
+const std::string tiefer_ordner = [] {
+    std::string pfad = "ordner";
+    for (int tiefe = 0; tiefe < 10; ++tiefe) {
+        pfad += "/abcdefghijklmnopqrstuvwxyz_" + std::to_string(tiefe);
+    }
+    return pfad;
+}();
+const std::string kyrillischer_bericht = unicode_ordner + "/\u0421\u0447\u0451\u0442\u0447\u0438\u043a.txt";
 
 // clang-format off
 const Fall aufrufe[] = {
@@ -447,6 +459,21 @@ const Fall aufrufe[] = {
     // number on another device is another file.
     {"proc_and_sys_are_not_the_same_file", {"/proc", "/sys"}, {}, banner + erstellen_fehler, 1, {}, Start::normal,
      "Linux's /proc and /sys"},
+    // Names in any script reach exactly the files they name, on Windows too,
+    // where a letter outside the code page must neither be lost nor become
+    // a look-alike that names another file.
+    {"names_in_many_scripts", {tschechisches_log, kyrillischer_bericht}, {{unicode_ordner, "", Art::verzeichnis},
+     {tschechisches_log, demo}}, banner + beispiel, 0, {{kyrillischer_bericht, beispiel}, {tschechisches_log, demo}}},
+    {"same_unicode_name_twice", {"\u0141\u00f3d\u017a.log", "\u0141\u00f3d\u017a.log"}, {{"\u0141\u00f3d\u017a.log", demo}},
+     banner + dieselbe_fehler, 1,
+     {{"\u0141\u00f3d\u017a.log", demo}, {"L\u00f3dz.log", "", Art::fehlt}, {"Lodz.log", "", Art::fehlt}}},
+    {"fullwidth_letters_are_not_their_look_alikes", {"werte.sample", "\uff41\uff55\uff53.txt"}, {alter_bericht},
+     banner + beispiel, 0, {{"\uff41\uff55\uff53.txt", beispiel}, {"aus.txt", alter_bericht.inhalt}}},
+    // Deeper than Windows's old limit of 260 characters, which the program's
+    // manifest lifts where Windows allows it.
+    {"path_longer_than_260_characters", {tiefer_ordner + "/log", tiefer_ordner + "/aus.txt"},
+     {{tiefer_ordner, "", Art::verzeichnis}, {tiefer_ordner + "/log", demo}}, banner + beispiel, 0,
+     {{tiefer_ordner + "/aus.txt", beispiel}, {tiefer_ordner + "/log", demo}}},
     // One report at a time: a second run on it stops before it changes
     // anything, and the first one ends as if alone.
     {"second_run_on_a_report_being_written", {"werte.sample", "aus.txt"}, {alter_bericht},
