@@ -121,7 +121,9 @@ bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechs
 ausgabe_datei::ausgabe_datei(const char* name, art oeffnung)
     : fd_(oeffne(name, oeffnung)), kennung_(fd_), eigen_(true), name_(name)
 {
-    if (oeffnung == art::eigene_datei && fd_ >= 0 && !(kennung_.regulaer && kennung_.namen == 1)) {
+    // A file whose kind the system does not tell is not written.
+    const bool eigen = kennung_.regulaer && kennung_.namen == 1;
+    if (fd_ >= 0 && (!kennung_.bekannt || (oeffnung == art::eigene_datei && !eigen))) {
         ::close(fd_);
         fd_ = -1;
     }
@@ -143,9 +145,6 @@ bool ausgabe_datei::sperre() const
 
 bool ausgabe_datei::darf_ersetzt_werden() const
 {
-    if (!kennung_.bekannt) {
-        return false;
-    }
     if (!kennung_.regulaer || kennung_.groesse == 0 || name_ == nullptr) {
         return true;
     }
@@ -167,7 +166,7 @@ bool ausgabe_datei::ist_datei_von(int deskriptor) const
 
 bool ausgabe_datei::leere() const
 {
-    return kennung_.bekannt && (!kennung_.regulaer || kuerze(fd_, 0));
+    return !kennung_.regulaer || kuerze(fd_, 0);
 }
 
 bool ausgabe_datei::schneide_ab()
@@ -175,7 +174,7 @@ bool ausgabe_datei::schneide_ab()
     // A file that was no longer than what has been written has nothing
     // behind it to cut.
     if (!kennung_.regulaer || static_cast<std::uint64_t>(kennung_.groesse) <= geschrieben_) {
-        return kennung_.bekannt;
+        return true;
     }
     return kuerze(fd_, geschrieben_);
 }

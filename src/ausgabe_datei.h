@@ -22,6 +22,8 @@ public:
         eigene_datei,
     };
 
+    // Not open (ist_offen false) when the system cannot open the file or
+    // does not tell what kind of file it is.
     explicit ausgabe_datei(const char* name, art oeffnung = art::bericht);
     // An already open descriptor, such as standard output; it is not closed.
     explicit ausgabe_datei(int deskriptor);
@@ -38,7 +40,7 @@ public:
     // (a pipe, a device), or it is empty, holds a report of this program (or
     // a beginning of one, as a full disk leaves it) or exactly the demo
     // file. Anything else is someone's data; a file that cannot be read
-    // counts as that.
+    // back counts as that.
     bool darf_ersetzt_werden() const;
     // True when the log open on `deskriptor` is this very file.
     bool ist_datei_von(int deskriptor) const;

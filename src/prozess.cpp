@@ -35,6 +35,30 @@ bool ist_geschlossen(int kanal)
 }
 #endif
 
+// Without a null device (an empty root, a failed open), the two ends of a
+// pipe take the lowest free descriptors: a closed standard one gets an end
+// that nothing reads or writes, and the other end is closed unless it fills
+// a standard descriptor too.
+void besetze_ohne_nullgeraet()
+{
+    int enden[2] = {-1, -1};
+#ifdef _WIN32
+    constexpr unsigned leitungsgroesse = 4096;
+    if (::_pipe(enden, leitungsgroesse, O_BINARY | O_NOINHERIT) != 0) {
+        return;
+    }
+#else
+    if (::pipe(enden) != 0) {
+        return;
+    }
+#endif
+    for (const int ende : enden) {
+        if (ende > STDERR_FILENO) {
+            ::close(ende);
+        }
+    }
+}
+
 } // namespace
 
 void richte_prozess_ein()
@@ -44,7 +68,9 @@ void richte_prozess_ein()
     for (int kanal = STDIN_FILENO; kanal <= STDERR_FILENO; ++kanal) {
         if (ist_geschlossen(kanal)) {
             const int null = ::open(nullgeraet, O_RDWR);
-            if (null >= 0 && null != kanal) {
+            if (null < 0) {
+                besetze_ohne_nullgeraet();
+            } else if (null != kanal) {
                 ::dup2(null, kanal);
                 ::close(null);
             }
@@ -72,7 +98,8 @@ char** argumente_in_utf8(int& argc, char** argv)
     static std::vector<std::string> texte;
     static std::vector<char*> zeiger;
     for (int i = 0; i < anzahl; ++i) {
-        const int laenge = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, nullptr, 0, nullptr, nullptr);
+        const int laenge =
+            ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, nullptr, 0, nullptr, nullptr);
         std::string text(laenge > 0 ? static_cast<std::size_t>(laenge) : 1U, '\0');
         if (laenge > 0) {
             ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, text.data(), laenge, nullptr, nullptr);

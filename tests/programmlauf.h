@@ -168,13 +168,14 @@ struct Gestartet {
 // environment variables `umgebung` ("NAME=value") and, unless 0, no file
 // larger than `dateigrenze` bytes. New files get the umask 022. The console
 // and error captures live beside the directory, named with `kennung` behind.
+// `befehl` are the words that start the program itself.
 inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::string>& argumente,
                          Start start = Start::normal, const std::vector<std::string>& vorspann = {},
                          const std::vector<std::string>& umgebung = {}, rlim_t dateigrenze = 0,
-                         const std::string& kennung = "")
+                         const std::string& kennung = "", const std::vector<std::string>& befehl = programm())
 {
     std::vector<std::string> worte = vorspann;
-    worte.insert(worte.end(), programm().begin(), programm().end());
+    worte.insert(worte.end(), befehl.begin(), befehl.end());
     worte.insert(worte.end(), argumente.begin(), argumente.end());
     std::vector<char*> argv;
     for (std::string& wort : worte) {
@@ -256,9 +257,9 @@ inline Lauf warte_auf(const Gestartet& lauf)
 // Runs the program to its end; the arguments are those of beginne().
 inline Lauf starte(const fs::path& verzeichnis, const std::vector<std::string>& argumente, Start start = Start::normal,
                    const std::vector<std::string>& vorspann = {}, const std::vector<std::string>& umgebung = {},
-                   rlim_t dateigrenze = 0)
+                   rlim_t dateigrenze = 0, const std::vector<std::string>& befehl = programm())
 {
-    return warte_auf(beginne(verzeichnis, argumente, start, vorspann, umgebung, dateigrenze));
+    return warte_auf(beginne(verzeichnis, argumente, start, vorspann, umgebung, dateigrenze, "", befehl));
 }
 
 // A fresh working directory for the program; the console and error captures

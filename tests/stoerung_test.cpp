@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -237,6 +238,126 @@ TEST_P(Eingriffe, EndAsTheyMust)
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Eingriffe, testing::ValuesIn(eingriffe),
                          [](const testing::TestParamInfo<Eingriff>& info) { return std::string(info.param.name); });
+
+// One system call made to fail from outside, by strace, where the program
+// meets the file `datei` (in the working directory, or an absolute path):
+// the `wann`-th call of `aufruf` on it returns `fehler`. strace reaches the
+// static program too. The log is the demo file; aus.txt held `alt` before
+// (nothing: no such file).
+struct Systemaufruf {
+    const char* name;
+    std::string datei;
+    std::string aufruf;
+    std::string fehler;
+    int wann;
+    const char* alt; // nullptr: no aus.txt before the run
+    std::string konsole;
+    int exitcode;
+    std::string ausgabe; // aus.txt afterwards
+    Start start = Start::normal;
+};
+
+void PrintTo(const Systemaufruf& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+// Why strace cannot plant the faults here, or nullptr.
+const char* ohne_strace()
+{
+    if (unter_windows()) {
+        return "strace plants faults in Linux programs";
+    }
+    const char* const starter = std::getenv("WERTSIEB_STARTER");
+    if (starter != nullptr && *starter != '\0') {
+        return "under an emulator, strace would see the emulator's calls";
+    }
+    if (std::system("command -v strace > /dev/null 2>&1") != 0) {
+        return "strace not installed (Debian package strace)";
+    }
+    return nullptr;
+}
+
+// clang-format off
+const Systemaufruf systemaufrufe[] = {
+    // The output's status is read once: unknown, the output is not written.
+    {"output_status_unknown", "aus.txt", "%fstat", "EIO", 1, gestriger_bericht.c_str(), banner + erstellen_fehler, 1,
+     gestriger_bericht},
+    // An old report that cannot be read back is kept as someone's data.
+    {"old_report_status_unknown_on_read_back", "aus.txt", "%fstat", "EIO", 2, gestriger_bericht.c_str(),
+     banner + kein_bericht_fehler, 1, gestriger_bericht},
+    {"old_report_read_back_interrupted", "aus.txt", "read", "EINTR", 1, gestriger_bericht.c_str(), banner + beispiel,
+     0, beispiel},
+    {"old_report_read_back_fails", "aus.txt", "read", "EIO", 1, gestriger_bericht.c_str(),
+     banner + kein_bericht_fehler, 1, gestriger_bericht},
+    {"old_report_cannot_be_emptied", "aus.txt", "ftruncate", "EIO", 1, gestriger_bericht.c_str(),
+     banner + erstellen_fehler, 1, gestriger_bericht},
+    // Interrupted calls are made again: nothing is lost.
+    {"output_write_interrupted_once", "aus.txt", "write", "EINTR", 2, nullptr, banner + beispiel, 0, beispiel},
+    {"log_read_interrupted_once", "log", "read", "EINTR", 1, nullptr, banner + beispiel, 0, beispiel},
+    {"output_write_fails", "aus.txt", "write", "EIO", 2, nullptr, banner + beispiel + schreiben_fehler, 1,
+     beispiel.substr(0, beispiel.find('\n') + 1)},
+    // A log that gives not even its first bytes leaves the old report; one
+    // that fails later leaves the report so far.
+    {"log_first_read_fails", "log", "read", "EIO", 1, gestriger_bericht.c_str(), banner + lesen_fehler, 2, gestriger_bericht},
+    {"log_read_fails_at_its_end", "log", "read", "EIO", 2, gestriger_bericht.c_str(),
+     banner + beispiel + lesen_fehler, 2, beispiel},
+    // The last close of the report says whether it reached the disk.
+    {"output_close_fails", "aus.txt", "close", "EIO", 1, nullptr, banner + beispiel + schreiben_fehler, 1, beispiel},
+    {"output_close_fails_after_read_back", "aus.txt", "close", "EIO", 2, gestriger_bericht.c_str(),
+     banner + beispiel + schreiben_fehler, 1, beispiel},
+    // A log, read to its end, loses nothing when its close fails.
+    {"log_close_fails", "log", "close", "EIO", 1, nullptr, banner + beispiel, 0, beispiel},
+    // Another run holds the report; a file system without locks lets the
+    // run go on.
+    {"output_locked_by_another_run", "aus.txt", "flock", "EAGAIN", 1, gestriger_bericht.c_str(),
+     banner + belegt_fehler, 1, gestriger_bericht},
+    {"output_cannot_be_locked_at_all", "aus.txt", "flock", "ENOLCK", 1, gestriger_bericht.c_str(), banner + beispiel,
+     0, beispiel},
+    // The demo file whose status is unknown is not written; the run goes on.
+    {"demo_file_status_unknown", "werte.sample", "%fstat", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
+     beispiel},
+    // Without the null device, a closed standard descriptor is still taken
+    // before the program's own files could take it: the report is not
+    // written twice into the output file.
+    {"null_device_fails_for_closed_stdout", "/dev/null", "openat", "ENFILE", 1, nullptr, "", 0, beispiel,
+     Start::ohne_ausgabe},
+    {"null_device_fails_for_all_closed", "/dev/null", "openat", "ENFILE", 1, gestriger_bericht.c_str(), "", 0,
+     beispiel, Start::ohne_alle},
+};
+// clang-format on
+
+class Systemaufrufe : public testing::TestWithParam<Systemaufruf> {};
+
+TEST_P(Systemaufrufe, EndAsTheyMust)
+{
+    if (const char* grund = ohne_strace()) {
+        GTEST_SKIP() << grund;
+    }
+    const Systemaufruf& fall = GetParam();
+    Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", demo);
+    if (fall.alt != nullptr) {
+        schreib(platz.pfad() / "aus.txt", fall.alt);
+    }
+    // strace knows a file by its whole path.
+    const std::string datei = fall.datei.front() == '/' ? fall.datei : (platz.pfad() / fall.datei).string();
+    const std::vector<std::string> strace = {
+        "strace", "-f",
+        "-o",     "/dev/null",
+        "-P",     datei,
+        "-e",     "trace=" + fall.aufruf,
+        "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + std::to_string(fall.wann)};
+    const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, fall.start, strace);
+    EXPECT_EQ(lauf.exitcode, fall.exitcode);
+    EXPECT_EQ(lauf.konsole, fall.konsole);
+    EXPECT_EQ(lauf.fehlerkanal, "");
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), fall.ausgabe);
+    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),
+                         [](const testing::TestParamInfo<Systemaufruf>& info) { return std::string(info.param.name); });
 
 constexpr int kein_namensraum = 77;
 

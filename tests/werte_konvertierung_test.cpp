@@ -249,8 +249,8 @@ TEST(Einzelwerte, EveryByteBesideTheDigitsInEveryField)
                 for (const std::size_t stelle : {std::size_t{0}, feld.breite / 2, feld.breite - 1}) {
                     std::memcpy(zeile, grund->c_str(), grund->size() + 1);
                     zeile[feld.anfang + stelle] = byte;
-                    pruefe_gegen_atoi(zeile, name + " at " + std::to_string(stelle) + " of " + feld.name + ", " +
-                                                 weg + " way");
+                    pruefe_gegen_atoi(zeile, name + " at " + std::to_string(stelle) + " of " + feld.name + ", " + weg +
+                                                 " way");
                 }
             }
         }

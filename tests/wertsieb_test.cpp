@@ -16,6 +16,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -41,6 +42,7 @@ struct Vorlage {
     std::string pfad;
     std::string inhalt; // the text of a file, or the target of a link
     Art art = Art::datei;
+    int rechte = -1; // permission bits set once everything is made, if not -1
 };
 
 struct Erwartung {
@@ -80,6 +82,9 @@ struct Fall {
     const char* nur_windows = nullptr;
     rlim_t dateigrenze = 0; // the largest file the program may write, if not 0
     const Nebenlauf* daneben = nullptr;
+    // Run as an ordinary user, who owns the working directory and what is in
+    // it: the permission bits mean what they mean to users, not to root.
+    bool als_benutzer = false;
 };
 
 const char* const kein_dev_full = "Windows has no /dev/full";
@@ -281,8 +286,45 @@ Lauf starte_neben(const fs::path& arbeit, const std::vector<std::string>& argume
     return lauf;
 }
 
+// The user that root's rows run as: nobody, who owns nothing else.
+constexpr unsigned benutzer = 65534;
+
+// Root's way to start the program as an ordinary user, who is given the
+// working directory: setpriv in front, and a copy of the program beside the
+// working directory, since the build may lie where only root may go.
+struct Benutzerstart {
+    std::vector<std::string> vorspann;
+    std::vector<std::string> befehl;
+};
+
+Benutzerstart als_benutzer(const fs::path& arbeit)
+{
+    if (geteuid() != 0) {
+        return {{}, programm()};
+    }
+    if (std::system("command -v setpriv > /dev/null 2>&1") != 0) {
+        ADD_FAILURE() << "root needs setpriv (util-linux) to run a row as an ordinary user";
+        return {{}, programm()};
+    }
+    for (const auto& eintrag : fs::recursive_directory_iterator(arbeit)) {
+        EXPECT_EQ(lchown(eintrag.path().c_str(), benutzer, benutzer), 0) << eintrag.path();
+    }
+    EXPECT_EQ(chown(arbeit.c_str(), benutzer, benutzer), 0);
+    const fs::path kopie = arbeit.parent_path() / fs::path(programm().back()).filename();
+    fs::copy_file(programm().back(), kopie);
+    fs::permissions(kopie, static_cast<fs::perms>(0755));
+    fs::permissions(arbeit.parent_path(), static_cast<fs::perms>(0755));
+    std::vector<std::string> befehl = programm();
+    befehl.back() = kopie.string();
+    const std::string id = std::to_string(benutzer);
+    return {{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"}, befehl};
+}
+
 void pruefe(const Fall& fall)
 {
+    if (unter_windows() && fall.als_benutzer) {
+        GTEST_SKIP() << "POSIX only: Windows has no POSIX permission bits";
+    }
     if (unter_windows() && fall.nur_posix != nullptr) {
         GTEST_SKIP() << "POSIX only: " << fall.nur_posix;
     }
@@ -297,12 +339,28 @@ void pruefe(const Fall& fall)
         }
     }
 
+    const Benutzerstart start = fall.als_benutzer ? als_benutzer(platz.pfad()) : Benutzerstart{{}, programm()};
+    // The bits are set last, so that a folder without write permission has
+    // been filled first.
+    for (auto vorlage = fall.vorher.rbegin(); vorlage != fall.vorher.rend(); ++vorlage) {
+        if (vorlage->rechte >= 0) {
+            fs::permissions(platz.pfad() / vorlage->pfad, static_cast<fs::perms>(vorlage->rechte));
+        }
+    }
+
     std::vector<std::string> argumente;
     for (const std::string& argument : fall.argumente) {
         argumente.push_back(absolut(platz.pfad(), argument));
     }
-    Lauf lauf = fall.daneben != nullptr ? starte_neben(platz.pfad(), argumente, *fall.daneben)
-                                        : starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+    Lauf lauf = fall.daneben != nullptr
+                    ? starte_neben(platz.pfad(), argumente, *fall.daneben)
+                    : starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, start.befehl);
+    // What the run left is read back whatever the bits.
+    for (const Vorlage& vorlage : fall.vorher) {
+        if (vorlage.rechte >= 0) {
+            fs::permissions(platz.pfad() / vorlage.pfad, fs::perms::owner_all, fs::perm_options::add);
+        }
+    }
     // Now and then Wine fails to start a program at all: it exits 1 before
     // the program's banner, the first thing every run prints. That says
     // nothing about the program, which then changed nothing; it is started
@@ -311,7 +369,7 @@ void pruefe(const Fall& fall)
                           lauf.exitcode != 0 && lauf.fehlerkanal.empty() && versuch < 3;
          ++versuch) {
         std::cout << "Wine did not start the program (exit " << lauf.exitcode << "); starting it again\n";
-        lauf = starte(platz.pfad(), argumente, fall.start, {}, {}, fall.dateigrenze);
+        lauf = starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, start.befehl);
     }
     // A reader the program never met must not outlive the case.
     for (const pid_t fifo_leser : leser) {
@@ -362,7 +420,8 @@ const Nebenlauf auf_dem_nullgeraet{{"fifo", "/dev/null"}, demo_anfang, "", demo_
 const char* const keine_rechte = "Windows has no POSIX permission bits";
 // A folder named in German, Polish and Greek letters ("Z\u00e4hler \u0141\u00f3d\u017a
 // \u039a\u03b1\u03c4\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2"), a log in Czech and a report in Cyrillic inside it.
-const std::string unicode_ordner = "Z\u00e4hler \u0141\u00f3d\u017a \u039a\u03b1\u03c4\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2";
+const std::string unicode_ordner =
+    "Z\u00e4hler \u0141\u00f3d\u017a \u039a\u03b1\u03c4\u03ac\u03bb\u03bf\u03b3\u03bf\u03c2";
 const std::string tschechisches_log = unicode_ordner + "/\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148.log";
 const std::string tiefer_ordner = [] {
     std::string pfad = "ordner";
@@ -608,6 +667,60 @@ void PrintTo(const Logfall& fall, std::ostream* aus)
 {
     *aus << fall.name;
 }
+
+// Cases whose meaning lies in the permission bits, run as an ordinary user
+// (as root, through setpriv), as "wertsieb ARGUMENTS" in the working
+// directory; "." is that directory.
+struct Benutzerfall {
+    const char* name;
+    std::vector<std::string> argumente;
+    std::vector<Vorlage> vorher;
+    std::string konsole;
+    int exitcode;
+    std::vector<Erwartung> nachher;
+};
+
+void PrintTo(const Benutzerfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const std::string& gestern = gestriger_bericht;
+
+// clang-format off
+const Benutzerfall benutzerfaelle[] = {
+    {"unreadable_log_keeps_old_report", {"log", "aus.txt"}, {{"log", demo, Art::datei, 0000}, alter_bericht},
+     banner + oeffnen_fehler, 2, {{"aus.txt", gestern}, {"log", demo}}},
+    // An output that may be written but not read: empty, it takes the
+    // report; with something in it, nothing tells that it is a report.
+    {"write_only_empty_output_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "", Art::datei, 0200}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"write_only_old_output_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", gestern, Art::datei, 0200}},
+     banner + kein_bericht_fehler, 1, {{"aus.txt", gestern}}},
+    {"read_only_output_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", gestern, Art::datei, 0444}},
+     banner + erstellen_fehler, 1, {{"aus.txt", gestern}}},
+    // A folder that may not be written gets neither the demo file nor a new
+    // report; an old report in it that may be written is replaced.
+    {"folder_not_writable", {"log", "aus.txt"}, {log_mit_einem_satz, {".", "", Art::verzeichnis, 0555}},
+     banner + demo_fehler + erstellen_fehler, 1, {{"aus.txt", "", Art::fehlt}, {"werte.sample", "", Art::fehlt}}},
+    {"folder_not_writable_old_report_replaced", {"log", "aus.txt"},
+     {log_mit_einem_satz, alter_bericht, {".", "", Art::verzeichnis, 0555}}, banner + demo_fehler + bericht_eines_satzes,
+     0, {{"aus.txt", bericht_eines_satzes}, {"werte.sample", "", Art::fehlt}}},
+    {"read_only_demo_file_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"werte.sample", "alt\n", Art::datei, 0444}},
+     banner + demo_fehler + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}, {"werte.sample", "alt\n"}}},
+};
+// clang-format on
+
+class Benutzer : public testing::TestWithParam<Benutzerfall> {};
+TEST_P(Benutzer, ExactBytes)
+{
+    const Benutzerfall& fall = GetParam();
+    Fall lauf{fall.name, fall.argumente, fall.vorher, fall.konsole, fall.exitcode, fall.nachher};
+    lauf.als_benutzer = true;
+    pruefe(lauf);
+}
+INSTANTIATE_TEST_SUITE_P(Tabelle, Benutzer, testing::ValuesIn(benutzerfaelle),
+                         [](const testing::TestParamInfo<Benutzerfall>& info) { return std::string(info.param.name); });
 
 // Inputs no meter writes, but a log may hold: their report lines are worked
 // out the plain way and must come out byte for byte.
