@@ -46,6 +46,9 @@ const Satzfall satzfaelle[] = {
     {"negative_reading", "", demo_mit(46, "-999.-99"), 16, 11, 2005, 15, 25, 31, -999, -99, -999.099F},
     {"nul_inside_fields", "", demo_mit(29, std::string("1\0:\0" "5", 5)), 16, 11, 2005, 15, 1, 0, 4, 718, 4.718F},
     {"short_line_reads_zeros_behind", "", "     01/02", 1, 2, 0, 0, 0, 0, 0, 0, 0.0F},
+    // Digits where separators and blanks belong are never read.
+    {"digits_between_the_fields", "", "123456789012345678901234567890123456789012345678901234", 67, 90, 2345, 78, 1, 34,
+     7890, 234, 7890.234F},
 };
 // clang-format on
 
