@@ -348,7 +348,9 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
         "-P",     datei,
         "-e",     "trace=" + fall.aufruf,
         "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + std::to_string(fall.wann)};
-    const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, fall.start, strace);
+    // The leak checker of a sanitizer build cannot run under strace.
+    const Lauf lauf =
+        starte(platz.pfad(), {"log", "aus.txt"}, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"});
     EXPECT_EQ(lauf.exitcode, fall.exitcode);
     EXPECT_EQ(lauf.konsole, fall.konsole);
     EXPECT_EQ(lauf.fehlerkanal, "");
