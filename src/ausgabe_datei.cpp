@@ -169,7 +169,7 @@ bool ausgabe_datei::leere() const
     return !kennung_.regulaer || kuerze(fd_, 0);
 }
 
-bool ausgabe_datei::schneide_ab()
+bool ausgabe_datei::schneide_ab() const
 {
     // A file that was no longer than what has been written has nothing
     // behind it to cut.

@@ -50,7 +50,7 @@ public:
     void schreibe(const char* text, std::size_t laenge);
     // Cuts a regular file to the bytes written into it, so that nothing of a
     // longer old file stays behind them; false when it cannot be cut.
-    bool schneide_ab();
+    bool schneide_ab() const;
     void schliesse();
     bool fehler() const { return fehler_; }
 

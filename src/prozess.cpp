@@ -95,8 +95,10 @@ char** argumente_in_utf8(int& argc, char** argv)
     if (breit == nullptr) {
         return argv;
     }
+    // Reserved, so that no string moves once its pointer is taken.
     static std::vector<std::string> texte;
     static std::vector<char*> zeiger;
+    texte.reserve(static_cast<std::size_t>(anzahl));
     for (int i = 0; i < anzahl; ++i) {
         const int laenge =
             ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, breit[i], -1, nullptr, 0, nullptr, nullptr);
@@ -106,11 +108,9 @@ char** argumente_in_utf8(int& argc, char** argv)
         }
         text.pop_back();
         texte.push_back(std::move(text));
+        zeiger.push_back(texte.back().data());
     }
     ::LocalFree(breit);
-    for (std::string& text : texte) {
-        zeiger.push_back(text.data());
-    }
     zeiger.push_back(nullptr);
     argc = anzahl;
     return zeiger.data();
