@@ -43,10 +43,11 @@ zeilen_leser::~zeilen_leser()
     }
 }
 
+// A log read to its end loses nothing when its close fails.
 void zeilen_leser::schliesse()
 {
-    if (fd_ >= 0 && ::close(fd_) != 0) {
-        fail_ = true;
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
     fd_ = -1;
 }

@@ -691,6 +691,9 @@ const std::string& gestern = gestriger_bericht;
 const Benutzerfall benutzerfaelle[] = {
     {"unreadable_log_keeps_old_report", {"log", "aus.txt"}, {{"log", demo, Art::datei, 0000}, alter_bericht},
      banner + oeffnen_fehler, 2, {{"aus.txt", gestern}, {"log", demo}}},
+    // A directory that may not be opened is still no log that was read.
+    {"unreadable_directory_as_log_keeps_old_report", {"verz", "aus.txt"},
+     {{"verz", "", Art::verzeichnis, 0000}, alter_bericht}, banner + lesen_fehler, 2, {{"aus.txt", gestern}}},
     // An output that may be written but not read: empty, it takes the
     // report; with something in it, nothing tells that it is a report.
     {"write_only_empty_output_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "", Art::datei, 0200}},
