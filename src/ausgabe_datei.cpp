@@ -173,10 +173,7 @@ bool ausgabe_datei::schneide_ab() const
 {
     // A file that was no longer than what has been written has nothing
     // behind it to cut.
-    if (!kennung_.regulaer || static_cast<std::uint64_t>(kennung_.groesse) <= geschrieben_) {
-        return true;
-    }
-    return kuerze(fd_, geschrieben_);
+    return static_cast<std::uint64_t>(kennung_.groesse) <= geschrieben_ || kuerze(fd_, geschrieben_);
 }
 
 void ausgabe_datei::schreibe(const char* text, std::size_t laenge)

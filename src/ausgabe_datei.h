@@ -48,8 +48,9 @@ public:
     // False when the file could not be emptied.
     bool leere() const;
     void schreibe(const char* text, std::size_t laenge);
-    // Cuts a regular file to the bytes written into it, so that nothing of a
-    // longer old file stays behind them; false when it cannot be cut.
+    // Cuts the file, a regular one of its own (art::eigene_datei), to the
+    // bytes written into it, so that nothing of a longer old file stays
+    // behind them; false when it cannot be cut.
     bool schneide_ab() const;
     void schliesse();
     bool fehler() const { return fehler_; }

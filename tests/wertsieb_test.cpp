@@ -440,6 +440,10 @@ const Fall aufrufe[] = {
     {"three_arguments", {"werte.sample", "aus.txt", "mehr"}, {}, banner + syntax + beispiel, 0, {{"aus.txt", beispiel}}},
     {"old_demo_replaced", {"werte.sample", "aus.txt"}, {{"werte.sample", "alt\n"}}, banner + beispiel, 0,
      {{"aus.txt", beispiel}}},
+    // The demo goes over the old bytes; what a longer old file held behind
+    // them is cut.
+    {"longer_old_demo_cut", {"log", "aus.txt"}, {log_mit_einem_satz, {"werte.sample", demo + "#alt\n" + demo}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
     {"demo_not_creatable", {"log", "aus.txt"}, {{"werte.sample", "", Art::verzeichnis}, log_mit_einem_satz},
      banner + demo_fehler + bericht_eines_satzes, 0,
      {{"aus.txt", bericht_eines_satzes}, {"werte.sample", "", Art::verzeichnis}}},
