@@ -66,14 +66,8 @@ void richte_prozess_ein()
     // open() takes the lowest free descriptor: going up from 0, that is the
     // closed one.
     for (int kanal = STDIN_FILENO; kanal <= STDERR_FILENO; ++kanal) {
-        if (ist_geschlossen(kanal)) {
-            const int null = ::open(nullgeraet, O_RDWR);
-            if (null < 0) {
-                besetze_ohne_nullgeraet();
-            } else if (null != kanal) {
-                ::dup2(null, kanal);
-                ::close(null);
-            }
+        if (ist_geschlossen(kanal) && ::open(nullgeraet, O_RDWR) < 0) {
+            besetze_ohne_nullgeraet();
         }
     }
 #ifdef _WIN32
