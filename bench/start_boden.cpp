@@ -6,24 +6,17 @@
 //
 //   start_boden LOG AUSGABE
 
+#include "demo_text.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 const char banner[] = "\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n";
-const char demo[] = "#Die Formatierung MUSS EXAKT beachtet werden!!\n"
-                    "     16/11/2005           15:25:31            0004.718\n"
-                    "     16/11/2005           15:46:16            0004.732\n"
-                    "     16/11/2005           15:46:17            0004.774\n"
-                    "     16/11/2005           15:46:19            0004.858\n"
-                    "     16/11/2005           15:46:20            0004.914\n"
-                    "     16/11/2005           15:46:21            0004.956\n"
-                    "     16/11/2005           15:46:22            0004.998\n"
-                    "     16/11/2005           15:46:23            0005.026\n"
-                    "     16/11/2005           15:48:58            0005.040\n";
 const char* const zeilen[] = {
     "Zeit : 15:25:31 Durchfluss :4.718 Differenz : 4.718\n",
     "Zeit : 15:46:16 Durchfluss :4.732 Differenz : 0.0139999\n",
@@ -37,8 +30,9 @@ int main(int argc, char* argv[])
     if (argc != 3 || write(1, banner, sizeof banner - 1) < 0) {
         return 2;
     }
+    const std::string_view demo = demo_text();
     const int probe = open("werte.sample", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (probe < 0 || write(probe, demo, sizeof demo - 1) < 0 || close(probe) != 0) {
+    if (probe < 0 || write(probe, demo.data(), demo.size()) < 0 || close(probe) != 0) {
         return 1;
     }
     const int ausgabe = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

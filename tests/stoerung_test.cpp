@@ -180,6 +180,34 @@ TEST(Stoerung, OutputThatCannotBeEmptied)
     EXPECT_EQ(lies(platz.pfad() / "log"), log_text);
 }
 
+// What a disturbed run must end with: its console, its exit code, and what
+// aus.txt then holds.
+struct Ende {
+    std::string konsole;
+    int exitcode;
+    std::string ausgabe;
+};
+
+// Runs "wertsieb log aus.txt" on the demo log in the working directory,
+// behind `vorspann` and with `umgebung`; aus.txt held `alt` before (nullptr:
+// no such file). The run must end as `ende` says, with nothing on standard
+// error and the log as it was.
+void pruefe_gestoerten_lauf(const Arbeitsplatz& platz, const char* alt, Start start,
+                            const std::vector<std::string>& vorspann, const std::vector<std::string>& umgebung,
+                            const Ende& ende)
+{
+    schreib(platz.pfad() / "log", demo);
+    if (alt != nullptr) {
+        schreib(platz.pfad() / "aus.txt", alt);
+    }
+    const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, start, vorspann, umgebung);
+    EXPECT_EQ(lauf.exitcode, ende.exitcode);
+    EXPECT_EQ(lauf.konsole, ende.konsole);
+    EXPECT_EQ(lauf.fehlerkanal, "");
+    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), ende.ausgabe);
+    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+}
+
 // One failure injected into every call of its kind, and what the run must
 // then do: the log is the demo file, the output aus.txt held `alt` before.
 struct Eingriff {
@@ -223,17 +251,11 @@ TEST_P(Eingriffe, EndAsTheyMust)
         GTEST_SKIP() << grund;
     }
     const Eingriff& fall = GetParam();
-    Arbeitsplatz platz;
-    schreib(platz.pfad() / "log", demo);
-    schreib(platz.pfad() / "aus.txt", fall.alt);
+    const Arbeitsplatz platz;
     // A run that never ends is killed, and fails the case.
-    const Lauf lauf = starte(platz.pfad(), {"log", "aus.txt"}, Start::normal, {"timeout", "-s", "KILL", "60"},
-                             {"FIU_CTRL_FIFO=", "FIU_ENABLE=" + fall.fiu, "LD_PRELOAD=" + fiu_preload()});
-    EXPECT_EQ(lauf.exitcode, fall.exitcode);
-    EXPECT_EQ(lauf.konsole, fall.konsole);
-    EXPECT_EQ(lauf.fehlerkanal, "");
-    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), fall.ausgabe);
-    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+    pruefe_gestoerten_lauf(platz, fall.alt.c_str(), Start::normal, {"timeout", "-s", "KILL", "60"},
+                           {"FIU_CTRL_FIFO=", "FIU_ENABLE=" + fall.fiu, "LD_PRELOAD=" + fiu_preload()},
+                           {fall.konsole, fall.exitcode, fall.ausgabe});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Eingriffe, testing::ValuesIn(eingriffe),
@@ -335,11 +357,7 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
         GTEST_SKIP() << grund;
     }
     const Systemaufruf& fall = GetParam();
-    Arbeitsplatz platz;
-    schreib(platz.pfad() / "log", demo);
-    if (fall.alt != nullptr) {
-        schreib(platz.pfad() / "aus.txt", fall.alt);
-    }
+    const Arbeitsplatz platz;
     // strace knows a file by its whole path.
     const std::string datei = fall.datei.front() == '/' ? fall.datei : (platz.pfad() / fall.datei).string();
     const std::vector<std::string> strace = {
@@ -349,13 +367,8 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
         "-e",     "trace=" + fall.aufruf,
         "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + std::to_string(fall.wann)};
     // The leak checker of a sanitizer build cannot run under strace.
-    const Lauf lauf =
-        starte(platz.pfad(), {"log", "aus.txt"}, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"});
-    EXPECT_EQ(lauf.exitcode, fall.exitcode);
-    EXPECT_EQ(lauf.konsole, fall.konsole);
-    EXPECT_EQ(lauf.fehlerkanal, "");
-    EXPECT_EQ(lies(platz.pfad() / "aus.txt"), fall.ausgabe);
-    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+    pruefe_gestoerten_lauf(platz, fall.alt, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
+                           {fall.konsole, fall.exitcode, fall.ausgabe});
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),
