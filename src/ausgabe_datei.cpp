@@ -15,9 +15,6 @@
 #endif
 
 #include <cerrno>
-#ifdef _WIN32
-#include <filesystem>
-#endif
 #include <string>
 #include <string_view>
 
@@ -198,23 +195,46 @@ void ausgabe_datei::schliesse()
     fd_ = -1;
 }
 
+#ifdef _WIN32
+namespace {
+
+// The file that a name reaches, by the volume's serial number and the file's
+// index, as an open handle tells them: the same for every spelling of its
+// path (another drive letter on the same folder, \\?\, a short name,
+// trailing dots and blanks, another case). The drive numbers of the C
+// library's stat come from the letters and tell none of that. Nothing is
+// asked of the file but its attributes, so a file that another program holds
+// open, and a directory, answer too. False where the name reaches no file
+// on a disk (no file, NUL, a console).
+bool kennung_von_namen(const char* name, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const std::wstring breit = breiter_name(name);
+    if (breit.empty()) {
+        return false;
+    }
+    const HANDLE handle = ::CreateFileW(breit.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool bekannt = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) != 0;
+    ::CloseHandle(handle);
+    return bekannt;
+}
+
+} // namespace
+#endif
+
 bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
 {
     // By name, before anything is opened: a named pipe given twice would
     // wait for itself.
 #ifdef _WIN32
-    // Windows knows a file by its volume and index, which the library's
-    // comparison asks for; it also knows every spelling of a path. The
-    // names go to it in UTF-16, letter for letter.
-    const std::filesystem::path ausgabe_pfad(breiter_name(ausgabedatei));
-    const std::filesystem::path werte_pfad(breiter_name(wertedatei));
-    if (ausgabe_pfad.empty() || werte_pfad.empty()) {
-        return false;
-    }
-    std::error_code fehler;
-    const auto ausgabe = std::filesystem::status(ausgabe_pfad, fehler);
-    return std::filesystem::exists(ausgabe) && !std::filesystem::is_character_file(ausgabe) &&
-           std::filesystem::equivalent(werte_pfad, ausgabe_pfad, fehler);
+    BY_HANDLE_FILE_INFORMATION ausgabe{};
+    BY_HANDLE_FILE_INFORMATION werte{};
+    return kennung_von_namen(ausgabedatei, ausgabe) && kennung_von_namen(wertedatei, werte) &&
+           ausgabe.dwVolumeSerialNumber == werte.dwVolumeSerialNumber &&
+           ausgabe.nFileIndexHigh == werte.nFileIndexHigh && ausgabe.nFileIndexLow == werte.nFileIndexLow;
 #else
     // The library's comparison refuses two pipes; the device and node say it.
     struct stat ausgabe {};

@@ -35,11 +35,13 @@ bool ist_geschlossen(int kanal)
 }
 #endif
 
-// Without a null device (an empty root, a failed open), the two ends of a
-// pipe take the lowest free descriptors: a closed standard one gets an end
-// that nothing reads or writes, and the other end is closed unless it fills
-// a standard descriptor too.
-void besetze_ohne_nullgeraet()
+// Without a null device (an empty root, a failed open), a pipe's end takes
+// the closed descriptor `kanal`, the lowest free one, and its other end is
+// closed at once: nothing in the process holds the other side, so a read
+// there finds the end of input and a write fails at once. A console pipe
+// that the process itself held open at both ends would fill and then block
+// every further write for ever.
+void besetze_ohne_nullgeraet(int kanal)
 {
     int enden[2] = {-1, -1};
 #ifdef _WIN32
@@ -53,7 +55,7 @@ void besetze_ohne_nullgeraet()
     }
 #endif
     for (const int ende : enden) {
-        if (ende > STDERR_FILENO) {
+        if (ende != kanal) {
             ::close(ende);
         }
     }
@@ -67,7 +69,7 @@ void richte_prozess_ein()
     // closed one.
     for (int kanal = STDIN_FILENO; kanal <= STDERR_FILENO; ++kanal) {
         if (ist_geschlossen(kanal) && ::open(nullgeraet, O_RDWR) < 0) {
-            besetze_ohne_nullgeraet();
+            besetze_ohne_nullgeraet(kanal);
         }
     }
 #ifdef _WIN32

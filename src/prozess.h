@@ -4,8 +4,10 @@
 
 // Makes the process safe for the run, before any file is opened:
 //   - a standard descriptor (input, output, error) that the caller left
-//     closed is opened on the null device, so that the program's own files
-//     never take 0, 1 or 2 and no console write lands in them;
+//     closed is opened on the null device (where there is none, on a pipe
+//     whose other side nobody holds: reads end, writes fail, nothing
+//     blocks), so that the program's own files never take 0, 1 or 2 and no
+//     console write lands in them;
 //   - the broken-pipe signal is ignored, so that a console that goes away is
 //     a failed write, and the output file still gets the whole report;
 //   - the file-size signal is ignored too: a write past the limit fails as

@@ -8,11 +8,14 @@
 #include "verzeichnis.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -104,14 +107,31 @@ enum class Start {
     konsole_geht,     // standard output a pipe whose reader leaves after the first line
 };
 
-// Reads from a descriptor to its end, or only until a line feed has come.
-inline std::string lies_aus(int deskriptor, bool nur_erste_zeile)
+// How long a run of the program may take before it is killed and its case
+// fails: a hang (a lock that waits, a pipe waiting for itself) must not hold
+// up the test run, under Wine and QEMU neither.
+constexpr int hoechste_laufzeit = 300;
+
+// Reads from a descriptor to its end, or only until a line feed has come;
+// gives up at `bis`, if given.
+inline std::string lies_aus(int deskriptor, bool nur_erste_zeile,
+                            std::chrono::steady_clock::time_point bis = std::chrono::steady_clock::time_point::max())
 {
     std::string text;
     char stueck[4096];
     ssize_t gelesen = 0;
-    while (!(nur_erste_zeile && text.find('\n') != std::string::npos) &&
-           (gelesen = read(deskriptor, stueck, sizeof stueck)) > 0) {
+    while (!(nur_erste_zeile && text.find('\n') != std::string::npos)) {
+        if (bis != std::chrono::steady_clock::time_point::max()) {
+            const auto rest =
+                std::chrono::duration_cast<std::chrono::milliseconds>(bis - std::chrono::steady_clock::now());
+            pollfd warten{deskriptor, POLLIN, 0};
+            if (rest.count() <= 0 || poll(&warten, 1, static_cast<int>(rest.count())) <= 0) {
+                break;
+            }
+        }
+        if ((gelesen = read(deskriptor, stueck, sizeof stueck)) <= 0) {
+            break;
+        }
         text.append(stueck, static_cast<std::size_t>(gelesen));
     }
     return text;
@@ -219,6 +239,9 @@ inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::str
             }
         }
         umask(022);
+        // A group of its own, so that a run killed for its time goes with
+        // everything it started (strace's child, Wine's).
+        setpgid(0, 0);
         // Wine takes the arguments and Linux's file names in the locale's
         // character set: UTF-8, as names in every script need.
         if (unter_windows()) {
@@ -238,17 +261,31 @@ inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::str
 }
 
 // Waits for the run to end and takes what it left on its console and error
-// channel.
+// channel. A run that takes longer than hoechste_laufzeit is killed.
 inline Lauf warte_auf(const Gestartet& lauf)
 {
+    if (lauf.kind < 0) {
+        return {"", "the run could not be started", -1};
+    }
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(hoechste_laufzeit);
     std::string gelesen;
     if (lauf.leitung >= 0) {
-        gelesen = lies_aus(lauf.leitung, lauf.nur_erste_zeile);
+        gelesen = lies_aus(lauf.leitung, lauf.nur_erste_zeile, bis);
         close(lauf.leitung);
     }
     int status = 0;
-    if (lauf.kind < 0 || waitpid(lauf.kind, &status, 0) != lauf.kind) {
-        return {"", "the run could not be started", -1};
+    pid_t beendet = 0;
+    while ((beendet = waitpid(lauf.kind, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < bis) {
+        usleep(2000);
+    }
+    if (beendet == 0) {
+        kill(-lauf.kind, SIGKILL);
+        kill(lauf.kind, SIGKILL);
+        waitpid(lauf.kind, &status, 0);
+        return {"", "the run was killed after " + std::to_string(hoechste_laufzeit) + " s", -1};
+    }
+    if (beendet != lauf.kind) {
+        return {"", "the run could not be waited for", -1};
     }
     return {lauf.leitung >= 0 ? gelesen : lies(lauf.konsole), lies(lauf.fehlerkanal),
             WIFEXITED(status) ? WEXITSTATUS(status) : -1};

@@ -191,12 +191,13 @@ struct Ende {
 // Runs "wertsieb log aus.txt" on the demo log in the working directory,
 // behind `vorspann` and with `umgebung`; aus.txt held `alt` before (nullptr:
 // no such file). The run must end as `ende` says, with nothing on standard
-// error and the log as it was.
+// error and the log as it was. The log is `log_inhalt`, the demo unless
+// given.
 void pruefe_gestoerten_lauf(const Arbeitsplatz& platz, const char* alt, Start start,
                             const std::vector<std::string>& vorspann, const std::vector<std::string>& umgebung,
-                            const Ende& ende)
+                            const Ende& ende, const std::string& log_inhalt = demo)
 {
-    schreib(platz.pfad() / "log", demo);
+    schreib(platz.pfad() / "log", log_inhalt);
     if (alt != nullptr) {
         schreib(platz.pfad() / "aus.txt", alt);
     }
@@ -205,7 +206,7 @@ void pruefe_gestoerten_lauf(const Arbeitsplatz& platz, const char* alt, Start st
     EXPECT_EQ(lauf.konsole, ende.konsole);
     EXPECT_EQ(lauf.fehlerkanal, "");
     EXPECT_EQ(lies(platz.pfad() / "aus.txt"), ende.ausgabe);
-    EXPECT_EQ(lies(platz.pfad() / "log"), demo);
+    EXPECT_EQ(lies(platz.pfad() / "log"), log_inhalt);
 }
 
 // One failure injected into every call of its kind, and what the run must
@@ -263,9 +264,9 @@ INSTANTIATE_TEST_SUITE_P(Tabelle, Eingriffe, testing::ValuesIn(eingriffe),
 
 // One system call made to fail from outside, by strace, where the program
 // meets the file `datei` (in the working directory, or an absolute path):
-// the `wann`-th call of `aufruf` on it returns `fehler`. strace reaches the
-// static program too. The log is the demo file; aus.txt held `alt` before
-// (nothing: no such file).
+// the `wann`-th call of `aufruf` on it returns `fehler` (0: every call).
+// strace reaches the static program too. The log is the demo file unless
+// `log` says otherwise; aus.txt held `alt` before (nothing: no such file).
 struct Systemaufruf {
     const char* name;
     std::string datei;
@@ -277,6 +278,7 @@ struct Systemaufruf {
     int exitcode;
     std::string ausgabe; // aus.txt afterwards
     Start start = Start::normal;
+    const std::string* log = &demo;
 };
 
 void PrintTo(const Systemaufruf& fall, std::ostream* aus)
@@ -346,6 +348,17 @@ const Systemaufruf systemaufrufe[] = {
      Start::ohne_ausgabe},
     {"null_device_fails_for_all_closed", "/dev/null", "openat", "ENFILE", 1, gestriger_bericht.c_str(), "", 0,
      beispiel, Start::ohne_alle},
+    // No null device at all (an empty /dev), and far more report than a pipe
+    // holds: a closed console swallows or refuses its bytes, it never holds
+    // up the run.
+    {"no_null_device_stdin_closed_long_report", "/dev/null", "openat", "ENOENT", 0, nullptr, banner + ganzer_bericht,
+     0, ganzer_bericht, Start::ohne_eingabe, &log_text},
+    {"no_null_device_stdout_closed_long_report", "/dev/null", "openat", "ENOENT", 0, nullptr, "", 0, ganzer_bericht,
+     Start::ohne_ausgabe, &log_text},
+    {"no_null_device_stderr_closed_long_report", "/dev/null", "openat", "ENOENT", 0, nullptr, banner + ganzer_bericht,
+     0, ganzer_bericht, Start::ohne_fehlerkanal, &log_text},
+    {"no_null_device_all_closed_long_report", "/dev/null", "openat", "ENOENT", 0, gestriger_bericht.c_str(), "", 0,
+     ganzer_bericht, Start::ohne_alle, &log_text},
 };
 // clang-format on
 
@@ -360,15 +373,16 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
     const Arbeitsplatz platz;
     // strace knows a file by its whole path.
     const std::string datei = fall.datei.front() == '/' ? fall.datei : (platz.pfad() / fall.datei).string();
+    const std::string wann = fall.wann == 0 ? "1+" : std::to_string(fall.wann);
     const std::vector<std::string> strace = {
         "strace", "-f",
         "-o",     "/dev/null",
         "-P",     datei,
         "-e",     "trace=" + fall.aufruf,
-        "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + std::to_string(fall.wann)};
+        "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + wann};
     // The leak checker of a sanitizer build cannot run under strace.
     pruefe_gestoerten_lauf(platz, fall.alt, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
-                           {fall.konsole, fall.exitcode, fall.ausgabe});
+                           {fall.konsole, fall.exitcode, fall.ausgabe}, *fall.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),

@@ -31,8 +31,9 @@ namespace {
 // fifo: a named pipe whose reader leaves after the first line; stille_fifo:
 // one that nobody reads; fehlt: no file of that name (after a run only);
 // gross_danach and gross_davor: a sparse file of more than 2 GiB, its text
-// at the start or at the end.
-enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt, gross_danach, gross_davor };
+// at the start or at the end; laufwerk: a drive letter of the Wine prefix
+// (the path, such as "y:") that reaches the working directory.
+enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt, gross_danach, gross_davor, laufwerk };
 
 // Beyond 31 bits of offset: a 32-bit file call without large-file support
 // fails on such a file.
@@ -85,6 +86,9 @@ struct Fall {
     // Run as an ordinary user, who owns the working directory and what is in
     // it: the permission bits mean what they mean to users, not to root.
     bool als_benutzer = false;
+    // The command line behind the program's name, handed to Windows letter
+    // for letter by the launcher rohstart.exe, in place of `argumente`.
+    std::u16string roh{};
 };
 
 const char* const kein_dev_full = "Windows has no /dev/full";
@@ -97,21 +101,89 @@ const char* const keine_dateigrenze = "Windows has no file-size limit";
 const char* const wine_symlink =
     "Wine shows a Linux symbolic link as the file it points to; Windows's own links are reparse points";
 
-// An argument "@/name" is the working directory's absolute path and name, in
-// the form of the system the program runs on (Wine's Z: drive on Windows).
-std::string absolut(const fs::path& arbeit, const std::string& argument)
+// A Linux path as Wine's Z: drive shows it.
+std::string windows_pfad(const fs::path& pfad)
 {
-    if (argument.rfind("@/", 0) != 0) {
-        return argument;
-    }
-    if (!unter_windows()) {
-        return (arbeit / argument.substr(2)).string();
-    }
-    std::string windows = "Z:" + (arbeit / argument.substr(2)).string();
+    std::string windows = "Z:" + pfad.string();
     for (char& zeichen : windows) {
         zeichen = zeichen == '/' ? '\\' : zeichen;
     }
     return windows;
+}
+
+// The words that start the program under test, without the program.
+std::vector<std::string> starter()
+{
+    return {programm().begin(), programm().end() - 1};
+}
+
+// The short (8.3) name of a Windows path, as Wine's winepath tells it.
+std::string kurzer_name(const std::string& pfad)
+{
+    std::string befehl;
+    for (const std::string& wort : starter()) {
+        befehl += "'" + wort + "' ";
+    }
+    befehl += "winepath -s '" + pfad + "' 2>/dev/null";
+    std::string name;
+    if (FILE* const antwort = popen(befehl.c_str(), "r")) {
+        char stueck[512];
+        while (std::fgets(stueck, sizeof stueck, antwort) != nullptr) {
+            name += stueck;
+        }
+        pclose(antwort);
+    }
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) {
+        name.pop_back();
+    }
+    EXPECT_NE(name, "") << "winepath gave no short name for " << pfad;
+    return name;
+}
+
+// An argument "@/name" is the working directory's absolute path and name, in
+// the form of the system the program runs on (Wine's Z: drive on Windows);
+// on Windows, "@?/name" is that path behind the prefix \\?\, and
+// "@~/name" its short name.
+std::string absolut(const fs::path& arbeit, const std::string& argument)
+{
+    if (argument.rfind("@/", 0) == 0) {
+        return unter_windows() ? windows_pfad(arbeit / argument.substr(2)) : (arbeit / argument.substr(2)).string();
+    }
+    if (argument.rfind("@?/", 0) == 0) {
+        return "\\\\?\\" + windows_pfad(arbeit / argument.substr(3));
+    }
+    if (argument.rfind("@~/", 0) == 0) {
+        return kurzer_name(windows_pfad(arbeit / argument.substr(3)));
+    }
+    return argument;
+}
+
+// The Wine prefix's folder of drive letters.
+fs::path laufwerke()
+{
+    const char* const praefix = std::getenv("WINEPREFIX");
+    const char* const heim = std::getenv("HOME");
+    return (praefix != nullptr && *praefix != '\0' ? fs::path(praefix)
+                                                   : fs::path(heim != nullptr ? heim : "") / ".wine") /
+           "dosdevices";
+}
+
+// The command line `roh` behind the program's Windows name, as the launcher
+// takes it: UTF-16 code units of four hex digits each.
+std::string roher_aufruf(const std::u16string& roh)
+{
+    std::u16string zeile = u"\"";
+    for (const char zeichen : windows_pfad(programm().back())) {
+        zeile += static_cast<char16_t>(static_cast<unsigned char>(zeichen));
+    }
+    zeile += u"\" " + roh;
+    std::string hex;
+    for (const char16_t einheit : zeile) {
+        char ziffern[5];
+        std::snprintf(ziffern, sizeof ziffern, "%04X", static_cast<unsigned>(einheit));
+        hex += ziffern;
+    }
+    return hex;
 }
 
 // Names the case in test listings instead of dumping its bytes.
@@ -169,6 +241,10 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
         EXPECT_GT(fs::file_size(pfad), std::uintmax_t{1} << 31) << pfad;
         break;
     }
+    case Art::laufwerk:
+        fs::remove(laufwerke() / vorlage.pfad);
+        fs::create_directory_symlink(arbeit, laufwerke() / vorlage.pfad);
+        break;
     case Art::fehlt:
         break;
     }
@@ -214,6 +290,9 @@ void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
         break;
     case Art::fehlt:
         EXPECT_FALSE(fs::exists(status)) << erwartung.pfad;
+        break;
+    case Art::laufwerk:
+        ADD_FAILURE() << "a drive letter is only made, never looked at: " << erwartung.pfad;
         break;
     }
 }
@@ -352,9 +431,17 @@ void pruefe(const Fall& fall)
     for (const std::string& argument : fall.argumente) {
         argumente.push_back(absolut(platz.pfad(), argument));
     }
+    std::vector<std::string> befehl = start.befehl;
+    if (!fall.roh.empty()) {
+        const fs::path rohstart = fs::path(programm().back()).parent_path() / "tests" / "rohstart.exe";
+        ASSERT_TRUE(fs::exists(rohstart)) << "the launcher of raw command lines is built with the Windows tests";
+        befehl = starter();
+        befehl.push_back(rohstart.string());
+        befehl.push_back(roher_aufruf(fall.roh));
+    }
     Lauf lauf = fall.daneben != nullptr
                     ? starte_neben(platz.pfad(), argumente, *fall.daneben)
-                    : starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, start.befehl);
+                    : starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, befehl);
     // What the run left is read back whatever the bits.
     for (const Vorlage& vorlage : fall.vorher) {
         if (vorlage.rechte >= 0) {
@@ -369,12 +456,18 @@ void pruefe(const Fall& fall)
                           lauf.exitcode != 0 && lauf.fehlerkanal.empty() && versuch < 3;
          ++versuch) {
         std::cout << "Wine did not start the program (exit " << lauf.exitcode << "); starting it again\n";
-        lauf = starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, start.befehl);
+        lauf = starte(platz.pfad(), argumente, fall.start, start.vorspann, {}, fall.dateigrenze, befehl);
     }
-    // A reader the program never met must not outlive the case.
+    // A reader the program never met must not outlive the case, nor a drive
+    // letter its folder.
     for (const pid_t fifo_leser : leser) {
         kill(fifo_leser, SIGKILL);
         waitpid(fifo_leser, nullptr, 0);
+    }
+    for (const Vorlage& vorlage : fall.vorher) {
+        if (vorlage.art == Art::laufwerk) {
+            fs::remove(laufwerke() / vorlage.pfad);
+        }
     }
 
     if (fall.start == Start::konsole_geht) {
@@ -435,6 +528,8 @@ const std::string kyrillischer_bericht = unicode_ordner + "/\u0421\u0447\u0451\u
 // clang-format off
 const Fall aufrufe[] = {
     {"worked_example", {"werte.sample", "aus.txt"}, {}, banner + beispiel, 0, {{"aus.txt", beispiel}}},
+    // The shortest names there are.
+    {"one_letter_names", {"l", "a"}, {{"l", demo}}, banner + beispiel, 0, {{"a", beispiel}, {"l", demo}}},
     {"no_arguments", {}, {}, banner + syntax + erstellen_fehler, 1, {}},
     {"one_argument", {"werte.sample"}, {}, banner + syntax + erstellen_fehler, 1, {}},
     {"three_arguments", {"werte.sample", "aus.txt", "mehr"}, {}, banner + syntax + beispiel, 0, {{"aus.txt", beispiel}}},
@@ -728,6 +823,77 @@ TEST_P(Benutzer, ExactBytes)
 }
 INSTANTIATE_TEST_SUITE_P(Tabelle, Benutzer, testing::ValuesIn(benutzerfaelle),
                          [](const testing::TestParamInfo<Benutzerfall>& info) { return std::string(info.param.name); });
+
+// Cases on Windows only, run under Wine as "wertsieb ARGUMENTS", or with the
+// command line `roh` handed over letter for letter.
+struct Windowsfall {
+    const char* name;
+    std::vector<std::string> argumente;
+    std::u16string roh{};
+    std::vector<Vorlage> vorher;
+    std::string konsole;
+    int exitcode;
+    std::vector<Erwartung> nachher;
+};
+
+void PrintTo(const Windowsfall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const Vorlage laufwerk_y{"y:", "", Art::laufwerk};
+const Vorlage langer_name{"zaehlerstand.log", demo};
+const Erwartung log_unveraendert{"log", log_mit_einem_satz.inhalt};
+// U+FFFD, what a lone surrogate would turn into where it is replaced.
+const std::string ersatzzeichen = "\uFFFD";
+
+// clang-format off
+const Windowsfall windowsfaelle[] = {
+    // One file under all its Windows names is the log itself.
+    {"same_file_other_drive_letter", {"@/log", "Y:\\log"}, {}, {log_mit_einem_satz, laufwerk_y},
+     banner + dieselbe_fehler, 1, {log_unveraendert}},
+    {"same_file_long_path_prefix", {"log", "@?/log"}, {}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {log_unveraendert}},
+    {"same_file_short_name", {"zaehlerstand.log", "@~/zaehlerstand.log"}, {}, {langer_name},
+     banner + dieselbe_fehler, 1, {{langer_name.pfad, demo}}},
+    {"same_file_trailing_dot", {"log", "log."}, {}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {log_unveraendert}},
+    {"same_file_trailing_blank", {"log", "log "}, {}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
+     {log_unveraendert}},
+    // Other files under those names are no log: the report is written.
+    {"other_drive_letter_other_file", {"Y:\\log", "aus.txt"}, {}, {log_mit_einem_satz, laufwerk_y},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}, log_unveraendert}},
+    {"long_path_prefix_other_file", {"@?/log", "@?/aus.txt"}, {}, {log_mit_einem_satz},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}, log_unveraendert}},
+    // NUL is Windows's null device: it takes the report, and is an empty log.
+    {"null_device_as_output", {"werte.sample", "NUL"}, {}, {}, banner + beispiel, 0, {}},
+    {"null_device_as_both_windows", {"NUL", "NUL"}, {}, {}, banner, 0, {}},
+    // The arguments are counted as they are split: doubled quotes, which the
+    // C runtime reads otherwise than Windows, give here one argument.
+    {"doubled_quotes_counted_as_split", {}, u"\"mein \"\"log\"\".txt\" aus.txt", {},
+     banner + syntax + erstellen_fehler, 1, {{"aus.txt", "", Art::fehlt}}},
+    {"quoted_blank_in_a_name", {}, u"werte.sample \"aus datei.txt\"", {}, banner + beispiel, 0,
+     {{"aus datei.txt", beispiel}}},
+    // A name with a lone surrogate is no Unicode: it names no file, not even
+    // the one its replacement character would name.
+    {"lone_surrogate_in_output_name", {}, u"werte.sample aus\xD800.txt", {}, banner + erstellen_fehler, 1,
+     {{"aus" + ersatzzeichen + ".txt", "", Art::fehlt}}},
+    {"lone_surrogate_in_log_name", {}, u"\xD800.log aus.txt", {{ersatzzeichen + ".log", demo}},
+     banner + oeffnen_fehler, 2, {{"aus.txt", ""}, {ersatzzeichen + ".log", demo}}},
+};
+// clang-format on
+
+class Windows : public testing::TestWithParam<Windowsfall> {};
+TEST_P(Windows, ExactBytes)
+{
+    const Windowsfall& fall = GetParam();
+    Fall lauf{fall.name, fall.argumente, fall.vorher, fall.konsole, fall.exitcode, fall.nachher};
+    lauf.nur_windows = "Windows's names and command line";
+    lauf.roh = fall.roh;
+    pruefe(lauf);
+}
+INSTANTIATE_TEST_SUITE_P(Tabelle, Windows, testing::ValuesIn(windowsfaelle),
+                         [](const testing::TestParamInfo<Windowsfall>& info) { return std::string(info.param.name); });
 
 // Inputs no meter writes, but a log may hold: their report lines are worked
 // out the plain way and must come out byte for byte.
