@@ -44,9 +44,11 @@ else
 
   # Draws the report of a log with the script, then draws the script's own
   # plot again as a table of what it drew, and keeps the tick labels it set.
+  # The labels are UTF-8, which gnuplot wants the locale to be (a build
+  # environment such as rpmbuild's sets LANG=C).
   zeichne() {
     "$programm" log bericht.txt > /dev/null
-    gnuplot -e 'call "'"$beispiele"'/bericht.gp" "bericht.txt" "bericht.png"; set table "tabelle.txt"; replot; '\
+    LC_ALL=C.UTF-8 gnuplot -e 'call "'"$beispiele"'/bericht.gp" "bericht.txt" "bericht.png"; set table "tabelle.txt"; replot; '\
 'unset table; save set "einstellungen.gp"' 2> fehler.txt || fehler "gnuplot exited $?: $(cat fehler.txt)"
     [ ! -s fehler.txt ] || fehler "gnuplot: $(cat fehler.txt)"
     [ "$(head -c 8 bericht.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fehler "bericht.png is no PNG"

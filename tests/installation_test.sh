@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# cmake --install lays out the binary, the compressed man page, the copyright
-# and the changelog; cpack -G DEB builds a package with them in place, for
+# cmake --install lays out what every system wants: the binary, the
+# compressed man page, the examples and the licence, and nothing of Debian's;
+# cpack -G DEB builds a package with them and with Debian's copyright and
+# changelog in place of the licence, for
 # the build's Debian architecture and depending on that architecture's
 # libraries; each binary, run on its demo file (through EMULATOR, for another
 # architecture), prints the worked example.
@@ -23,13 +25,14 @@ trap 'rm -rf "$arbeit"' EXIT
 [ -x "$arbeit/prefix/bin/wertsieb" ] || fehler "no bin/wertsieb"
 quellen=$(dirname "$0")/..
 zcat "$arbeit/prefix/share/man/man1/wertsieb.1.gz" | cmp -s - "$quellen/man/wertsieb.1" || fehler "man page differs"
-cmp -s "$arbeit/prefix/share/doc/wertsieb/copyright" "$quellen/packaging/copyright" || fehler "copyright differs"
-zcat "$arbeit/prefix/share/doc/wertsieb/changelog.gz" | cmp -s - "$quellen/packaging/changelog" || fehler "changelog differs"
+cmp -s "$arbeit/prefix/share/doc/wertsieb/LICENSE" "$quellen/LICENSE" || fehler "licence differs"
 for skript in bericht_zu_csv.awk bericht.gp; do
   cmp -s "$arbeit/prefix/share/doc/wertsieb/examples/$skript" "$quellen/examples/$skript" || fehler "example $skript"
 done
-# The checker's overrides belong in the package only.
-[ ! -e "$arbeit/prefix/share/lintian" ] || fehler "a prefix install has share/lintian"
+# Debian's own files belong in the Debian package only.
+for debian in share/lintian share/doc/wertsieb/copyright share/doc/wertsieb/changelog.gz; do
+  [ ! -e "$arbeit/prefix/$debian" ] || fehler "a prefix install has $debian"
+done
 pruefe_demo "$arbeit" "$arbeit/prefix/bin/wertsieb" "${emulator[@]}"
 
 # Under any umask, the package's folders are rwxr-xr-x.
@@ -57,6 +60,7 @@ for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc
   share/doc/wertsieb/examples/bericht_zu_csv.awk share/doc/wertsieb/examples/bericht.gp share/lintian/overrides/wertsieb; do
   grep -q " ./usr/$datei\$" <<< "$inhalt" || fehler "package lacks /usr/$datei"
 done
+! grep -q ' ./usr/share/doc/wertsieb/LICENSE$' <<< "$inhalt" || fehler "package has LICENSE beside its copyright"
 dpkg-deb -x "$paket" "$arbeit/entpackt"
 pruefe_demo "$arbeit" "$arbeit/entpackt/usr/bin/wertsieb" "${emulator[@]}"
 echo "install and package: ok"

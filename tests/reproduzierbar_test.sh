@@ -2,36 +2,30 @@
 # SPDX-License-Identifier: MIT
 # Two builds of the same sources give the same package bytes: the sources
 # are copied twice, and each copy is configured, built and packaged through
-# the preset, with nothing set by hand, the second a second later, so that
-# neither the time nor the folder can show in a package. With "tmpfs", for
-# the static program's tarball, the second build is also on a tmpfs
-# (/dev/shm) and under umask 077, so that neither the file system's order of
-# names nor the umask can show either. (A .deb records the folders' sizes on
-# the disk and its members' modes, so it is the same only on the same kind of
-# file system under the same umask.)
+# the preset, with nothing set by hand, the second a second later, in
+# another folder, on a tmpfs (/dev/shm) where there is one, and under umask
+# 077, so that neither the time, the build path, the file system's order of
+# names and folder sizes, nor the umask can show in a package. The
+# environment's compiler flags (a distribution's -g -O2, as dpkg-buildflags
+# exports them) reach both builds alike.
 #
-#   reproduzierbar_test.sh SOURCE_DIR PRESET [tmpfs]
+#   reproduzierbar_test.sh SOURCE_DIR PRESET
 set -euo pipefail
 quellen=$1
 preset=$2
-streng=${3:-}
 arbeit=$(mktemp -d)
 zweites=$arbeit
-maske=022
-if [ "$streng" = tmpfs ]; then
-  maske=077
-  if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
-    zweites=$(mktemp -d -p /dev/shm)
-  else
-    echo "no tmpfs at /dev/shm: both builds on the disk"
-  fi
+if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
+  zweites=$(mktemp -d -p /dev/shm)
+else
+  echo "no tmpfs at /dev/shm: both builds on the disk"
 fi
 trap 'rm -rf "$arbeit" "$zweites"' EXIT
 
 fehler() { echo "FAIL: $*" >&2; exit 1; }
 
 unset SOURCE_DATE_EPOCH
-for kopie in "$arbeit/erste:022" "$zweites/zweite:$maske"; do
+for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do
   ort=${kopie%:*}
   (
     umask "${kopie##*:}"

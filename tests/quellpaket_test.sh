@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The source release holds exactly the tracked files but debian/ (which the
+# Debian source package adds itself) under wertsieb-VERSION/, owned by root, and two releases made from two copies of the sources give
+# the same bytes: the second copy in another folder, on a tmpfs (/dev/shm)
+# where there is one, under umask 077, a second later.
+#
+#   quellpaket_test.sh SOURCE_DIR VERSION
+set -euo pipefail
+quellen=$1
+version=$2
+arbeit=$(mktemp -d)
+zweites=$arbeit
+if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
+  zweites=$(mktemp -d -p /dev/shm)
+fi
+trap 'rm -rf "$arbeit" "$zweites"' EXIT
+
+fehler() { echo "FAIL: $*" >&2; exit 1; }
+
+name=wertsieb-$version
+for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do
+  ort=${kopie%:*}
+  (
+    umask "${kopie##*:}"
+    if git -C "$quellen" rev-parse --git-dir > /dev/null 2>&1; then
+      git clone -q --no-hardlinks "$quellen" "$ort"
+    else
+      mkdir "$ort"
+      tar -C "$quellen" --exclude='./build*' -cf - . | tar -C "$ort" -xf -
+    fi
+    cd "$ort"
+    cmake --workflow --preset source > /dev/null
+  ) || fehler "the source release in $ort failed"
+  sleep 1
+done
+
+erste=$arbeit/erste/build-source
+for datei in "$name.tar.gz" "$name.tar.gz.sha256"; do
+  cmp "$erste/$datei" "$zweites/zweite/build-source/$datei" || fehler "$datei differs"
+done
+(cd "$erste" && sha256sum --quiet -c "$name.tar.gz.sha256") || fehler "the SHA-256 sum does not match"
+
+liste=$(tar -tvzf "$erste/$name.tar.gz")
+if grep -v " 0/0 " <<< "$liste"; then
+  fehler "the entries above are not owned by root"
+fi
+if grep -v "^[-d]rw[-x]r[-x]r[-x] " <<< "$liste"; then
+  fehler "the entries above are not 0644, 0755 or a folder 0755"
+fi
+inhalt=$(tar -tzf "$erste/$name.tar.gz" | grep -v '/$' | sed "s#^$name/##" | sort)
+if git -C "$arbeit/erste" rev-parse --git-dir > /dev/null 2>&1; then
+  erwartet=$(git -C "$arbeit/erste" ls-files | grep -v '^debian/' | sort)
+  [ "$inhalt" = "$erwartet" ] || fehler "the release holds other files than git tracks: $(diff <(echo "$erwartet") <(echo "$inhalt") || true)"
+fi
+for muss in CMakeLists.txt CMakePresets.json LICENSE README.md wertsieb.spec src/wertsieb.cpp; do
+  grep -qx "$muss" <<< "$inhalt" || fehler "the release lacks $muss"
+done
+! grep -E '^(\.git/|build|debian/)' <<< "$inhalt" || fehler "the release holds a build folder, .git or debian/"
+echo "source release: the same bytes twice, $(wc -l <<< "$inhalt") files"
