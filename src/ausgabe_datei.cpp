@@ -208,12 +208,10 @@ namespace {
 // on a disk (no file, NUL, a console).
 bool kennung_von_namen(const char* name, BY_HANDLE_FILE_INFORMATION& info)
 {
-    const std::wstring breit = breiter_name(name);
-    if (breit.empty()) {
-        return false;
-    }
-    const HANDLE handle = ::CreateFileW(breit.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // A name that is no UTF-8 becomes an empty one, which reaches no file.
+    const HANDLE handle =
+        ::CreateFileW(breiter_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return false;
     }

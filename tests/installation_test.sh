@@ -62,5 +62,11 @@ for datei in share/man/man1/wertsieb.1.gz share/doc/wertsieb/copyright share/doc
 done
 ! grep -q ' ./usr/share/doc/wertsieb/LICENSE$' <<< "$inhalt" || fehler "package has LICENSE beside its copyright"
 dpkg-deb -x "$paket" "$arbeit/entpackt"
+# The copyright written from LICENSE is Debian's own (where debian/ is there:
+# the source release leaves it out).
+if [ -f "$quellen/debian/copyright" ]; then
+  cmp -s "$arbeit/entpackt/usr/share/doc/wertsieb/copyright" "$quellen/debian/copyright" ||
+    fehler "the package's copyright differs from debian/copyright"
+fi
 pruefe_demo "$arbeit" "$arbeit/entpackt/usr/bin/wertsieb" "${emulator[@]}"
 echo "install and package: ok"

@@ -585,6 +585,14 @@ const Fall aufrufe[] = {
      banner + kein_bericht_fehler, 1, {{"aus.txt", "Zeit :\n"}}},
     {"demo_and_more_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo + "x"}},
      banner + kein_bericht_fehler, 1, {{"aus.txt", demo + "x"}}},
+    // The old file is read back byte for byte, on Windows too: neither line
+    // ends turned into carriage returns and line feeds nor a Ctrl-Z (which
+    // ends a file read as text there) make it the demo file.
+    {"demo_with_crlf_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", verbinde({kopfzeile}, "\r\n") +
+     verbinde(demo_saetze, "\r\n")}}, banner + kein_bericht_fehler, 1, {{"aus.txt", verbinde({kopfzeile}, "\r\n") +
+     verbinde(demo_saetze, "\r\n")}}},
+    {"demo_then_ctrl_z_and_notes_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo + "\x1A" + "meine Notizen\n"}},
+     banner + kein_bericht_fehler, 1, {{"aus.txt", demo + "\x1A" + "meine Notizen\n"}}},
     {"swapped_arguments_keep_the_log", {"bericht.txt", "log"}, {log_mit_einem_satz, {"bericht.txt", bericht_eines_satzes}},
      banner + kein_bericht_fehler, 1, {{"log", log_mit_einem_satz.inhalt}, {"bericht.txt", bericht_eines_satzes}}},
     {"other_text_kept_missing_input", {"fehlt.txt", "aus.txt"}, {fremde_datei}, banner + kein_bericht_fehler, 1,
