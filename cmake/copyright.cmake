@@ -5,6 +5,7 @@
 # paragraphs are indented, an empty line becoming " .".
 #
 #   cmake -DLIZENZ=LICENSE -DZIEL=copyright -P copyright.cmake
+cmake_policy(VERSION 3.25)
 file(STRINGS ${LIZENZ} zeilen)
 set(urheber "")
 set(text "")

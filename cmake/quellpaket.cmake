@@ -9,6 +9,7 @@
 # umask of the checkout, and gzip writes no name or time.
 #
 #   cmake -DQUELLEN=... -DZIEL=... -DNAME=... -DZEITSTEMPEL=... -P quellpaket.cmake
+cmake_policy(VERSION 3.25)
 foreach(wert QUELLEN ZIEL NAME ZEITSTEMPEL)
   if(NOT DEFINED ${wert})
     message(FATAL_ERROR "quellpaket.cmake needs -D${wert}=...")

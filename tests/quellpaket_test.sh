@@ -45,7 +45,7 @@ liste=$(tar -tvzf "$erste/$name.tar.gz")
 if grep -v " 0/0 " <<< "$liste"; then
   fehler "the entries above are not owned by root"
 fi
-if grep -v "^[-d]rw[-x]r[-x]r[-x] " <<< "$liste"; then
+if grep -v "^[-d]rw[-x]r-[-x]r-[-x] " <<< "$liste"; then
   fehler "the entries above are not 0644, 0755 or a folder 0755"
 fi
 inhalt=$(tar -tzf "$erste/$name.tar.gz" | grep -v '/$' | sed "s#^$name/##" | sort)
