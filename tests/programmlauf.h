@@ -105,6 +105,7 @@ enum class Start {
     ohne_fehlerkanal, // standard error closed
     ohne_alle,        // all three closed
     konsole_geht,     // standard output a pipe whose reader leaves after the first line
+    log_aus_leitung,  // standard input a pipe that gets the working directory's file "log" in pieces of 7 bytes
 };
 
 // How long a run of the program may take before it is killed and its case
@@ -195,6 +196,10 @@ inline Gestartet beginne(const fs::path& verzeichnis, const std::vector<std::str
                          const std::string& kennung = "", const std::vector<std::string>& befehl = programm())
 {
     std::vector<std::string> worte = vorspann;
+    if (start == Start::log_aus_leitung) {
+        // As "zcat log.gz | wertsieb /dev/stdin bericht.txt" hands it over.
+        worte.insert(worte.begin(), {"sh", "-c", "dd if=log bs=7 status=none | \"$0\" \"$@\""});
+    }
     worte.insert(worte.end(), befehl.begin(), befehl.end());
     worte.insert(worte.end(), argumente.begin(), argumente.end());
     std::vector<char*> argv;

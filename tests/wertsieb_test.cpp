@@ -726,6 +726,12 @@ const Logfall logs[] = {
      "Zeit : 1:0:0 Durchfluss :1 Differenz : 1\n"},
     {"first_record_one_second", verbinde({satz("00:00:01", "0002.250")}),
      "Zeit : 0:0:1 Durchfluss :2.25 Differenz : 2.25\n"},
+    {"first_record_one_minute", verbinde({satz("00:01:00", "0002.250")}),
+     "Zeit : 0:1:0 Durchfluss :2.25 Differenz : 2.25\n"},
+    // Before the first line the time counts as 00:00:-3: a first record at
+    // -1:-1:-1 grows in nothing.
+    {"first_record_below_zero", verbinde({satz("-1:-1:-1", "0002.250"), satz("00:00:00", "0003.000")}),
+     "Zeit : 0:0:0 Durchfluss :3 Differenz : 3\n"},
     {"seconds_must_grow_by_more_than_three",
      verbinde({satz("15:46:19", "0001.000"), satz("15:46:22", "0001.500"), satz("15:46:26", "0002.000")}),
      "Zeit : 15:46:19 Durchfluss :1 Differenz : 1\nZeit : 15:46:26 Durchfluss :2 Differenz : 1\n"},
@@ -978,6 +984,20 @@ std::string logname(const testing::TestParamInfo<Logfall>& info)
     return info.param.name;
 }
 INSTANTIATE_TEST_SUITE_P(Tabelle, Log, testing::ValuesIn(logs), logname);
+
+// The same logs through a pipe, read as /dev/stdin: the reader gets them in
+// pieces, and an old report gives way to the report of the piped log.
+class LogAusLeitung : public testing::TestWithParam<Logfall> {};
+TEST_P(LogAusLeitung, ReportLines)
+{
+    const Logfall& fall = GetParam();
+    Fall lauf{fall.name, {"/dev/stdin", "aus.txt"},  {{"log", fall.log}, alter_bericht}, banner + fall.bericht,
+              0,         {{"aus.txt", fall.bericht}}};
+    lauf.start = Start::log_aus_leitung;
+    lauf.nur_posix = "a shell's pipe into /dev/stdin";
+    pruefe(lauf);
+}
+INSTANTIATE_TEST_SUITE_P(Tabelle, LogAusLeitung, testing::ValuesIn(logs), logname);
 
 class SchlechtesLog : public testing::TestWithParam<SchlechterLogfall> {};
 TEST_P(SchlechtesLog, ExactReportLines)
