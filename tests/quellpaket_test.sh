@@ -9,14 +9,8 @@
 set -euo pipefail
 quellen=$1
 version=$2
-arbeit=$(mktemp -d)
-zweites=$arbeit
-if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
-  zweites=$(mktemp -d -p /dev/shm)
-fi
-trap 'rm -rf "$arbeit" "$zweites"' EXIT
-
-fehler() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/texte.sh"
+zwei_orte
 
 name=wertsieb-$version
 for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do

@@ -13,16 +13,8 @@
 set -euo pipefail
 quellen=$1
 preset=$2
-arbeit=$(mktemp -d)
-zweites=$arbeit
-if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
-  zweites=$(mktemp -d -p /dev/shm)
-else
-  echo "no tmpfs at /dev/shm: both builds on the disk"
-fi
-trap 'rm -rf "$arbeit" "$zweites"' EXIT
-
-fehler() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/texte.sh"
+zwei_orte
 
 unset SOURCE_DATE_EPOCH
 for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Read by the test scripts (". texte.sh"): the program's texts, byte for
-# byte, the way a script fails, and the run on the demo file.
+# byte, the way a script fails, the run on the demo file, and the two places
+# of a rebuild.
 
 banner=$'\nwertsieb 0.12005, ein Sieb f\xFCr die Protokolle von Durchflussz\xE4hlern\n'
 # The worked example: the report of the demo file.
@@ -27,4 +28,18 @@ pruefe_demo() {
   printf '%s' "$banner$beispiel" | cmp - "$lauf/konsole.txt" || fehler "$programm: wrong console"
   printf '%s' "$beispiel" | cmp - "$lauf/bericht.txt" || fehler "$programm: wrong report"
   [ ! -s "$lauf/fehlerkanal.txt" ] || fehler "$programm: standard error: $(cat "$lauf/fehlerkanal.txt")"
+}
+
+# Two folders for two builds that must give the same bytes: $arbeit on the
+# disk and $zweites on a tmpfs (/dev/shm) where there is one, both removed
+# when the script ends.
+zwei_orte() {
+  arbeit=$(mktemp -d)
+  zweites=$arbeit
+  if [ "$(stat -f -c %T /dev/shm 2> /dev/null)" = tmpfs ]; then
+    zweites=$(mktemp -d -p /dev/shm)
+  else
+    echo "no tmpfs at /dev/shm: both builds on the disk"
+  fi
+  trap 'rm -rf "$arbeit" "$zweites"' EXIT
 }
