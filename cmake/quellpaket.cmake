@@ -16,6 +16,12 @@ foreach(wert QUELLEN ZIEL NAME ZEITSTEMPEL)
   endif()
 endforeach()
 
+# The environment's SOURCE_DATE_EPOCH wins, also when it is set for the
+# build only.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ZEITSTEMPEL $ENV{SOURCE_DATE_EPOCH})
+endif()
+
 execute_process(COMMAND git -C ${QUELLEN} rev-parse --show-toplevel OUTPUT_VARIABLE wurzel
   OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE ohne_git ERROR_QUIET)
 if(NOT ohne_git AND wurzel STREQUAL QUELLEN)
