@@ -218,6 +218,9 @@ struct Eingriff {
     std::string konsole;
     int exitcode;
     std::string ausgabe; // aus.txt afterwards
+    // werte.sample before the run, if not empty; afterwards it must be the
+    // demo, and nothing of the old file behind it.
+    std::string demo_alt{};
 };
 
 void PrintTo(const Eingriff& fall, std::ostream* aus)
@@ -241,6 +244,10 @@ const Eingriff eingriffe[] = {
     // write error's exit code, and nothing can be shown.
     {"every_write_failing_ends_the_run", "enable name=posix/io/rw/write,failinfo=1", "",
      "", 1, ""},
+    // Every write comes up short: each file still gets all its bytes, and a
+    // longer old demo file is cut right behind the new demo.
+    {"short_writes_lose_nothing", "enable name=posix/io/rw/write/reduce", "", banner + beispiel, 0, beispiel,
+     demo + "#alt\n" + demo},
 };
 // clang-format on
 
@@ -253,10 +260,16 @@ TEST_P(Eingriffe, EndAsTheyMust)
     }
     const Eingriff& fall = GetParam();
     const Arbeitsplatz platz;
+    if (!fall.demo_alt.empty()) {
+        schreib(platz.pfad() / "werte.sample", fall.demo_alt);
+    }
     // A run that never ends is killed, and fails the case.
     pruefe_gestoerten_lauf(platz, fall.alt.c_str(), Start::normal, {"timeout", "-s", "KILL", "60"},
                            {"FIU_CTRL_FIFO=", "FIU_ENABLE=" + fall.fiu, "LD_PRELOAD=" + fiu_preload()},
                            {fall.konsole, fall.exitcode, fall.ausgabe});
+    if (!fall.demo_alt.empty()) {
+        EXPECT_EQ(lies(platz.pfad() / "werte.sample"), demo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Eingriffe, testing::ValuesIn(eingriffe),
