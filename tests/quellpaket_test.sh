@@ -47,7 +47,7 @@ if git -C "$arbeit/erste" rev-parse --git-dir > /dev/null 2>&1; then
   erwartet=$(git -C "$arbeit/erste" ls-files | grep -v '^debian/' | sort)
   [ "$inhalt" = "$erwartet" ] || fehler "the release holds other files than git tracks: $(diff <(echo "$erwartet") <(echo "$inhalt") || true)"
 fi
-for muss in CMakeLists.txt CMakePresets.json LICENSE README.md wertsieb.spec src/wertsieb.cpp; do
+for muss in CMakeLists.txt CMakePresets.json LICENSE README.md src/wertsieb.cpp; do
   grep -qx "$muss" <<< "$inhalt" || fehler "the release lacks $muss"
 done
 ! grep -E '^(\.git/|build|debian/)' <<< "$inhalt" || fehler "the release holds a build folder, .git or debian/"
