@@ -3,13 +3,19 @@
 # The source release holds exactly the tracked files but debian/ (which the
 # Debian source package adds itself) under wertsieb-VERSION/, owned by root, and two releases made from two copies of the sources give
 # the same bytes: the second copy in another folder, on a tmpfs (/dev/shm)
-# where there is one, under umask 077, a second later.
+# where there is one, under umask 077, a second later. A git checkout is
+# compared with what git tracks, so without git the test is skipped (77);
+# an unpacked release is compared with the files it holds.
 #
 #   quellpaket_test.sh SOURCE_DIR VERSION
 set -euo pipefail
 quellen=$1
 version=$2
 . "$(dirname "$0")/texte.sh"
+if [ -e "$quellen/.git" ] && ! command -v git > /dev/null; then
+  echo "SKIPPED: the sources are a git checkout and git is not installed"
+  exit 77
+fi
 zwei_orte
 
 name=wertsieb-$version
@@ -17,7 +23,7 @@ for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do
   ort=${kopie%:*}
   (
     umask "${kopie##*:}"
-    if git -C "$quellen" rev-parse --git-dir > /dev/null 2>&1; then
+    if [ -e "$quellen/.git" ]; then
       git clone -q --no-hardlinks "$quellen" "$ort"
     else
       mkdir "$ort"
@@ -43,10 +49,12 @@ if grep -v "^[-d]rw[-x]r-[-x]r-[-x] " <<< "$liste"; then
   fehler "the entries above are not 0644, 0755 or a folder 0755"
 fi
 inhalt=$(tar -tzf "$erste/$name.tar.gz" | grep -v '/$' | sed "s#^$name/##" | sort)
-if git -C "$arbeit/erste" rev-parse --git-dir > /dev/null 2>&1; then
+if [ -e "$quellen/.git" ]; then
   erwartet=$(git -C "$arbeit/erste" ls-files | grep -v '^debian/' | sort)
-  [ "$inhalt" = "$erwartet" ] || fehler "the release holds other files than git tracks: $(diff <(echo "$erwartet") <(echo "$inhalt") || true)"
+else
+  erwartet=$(cd "$quellen" && find . -path './build*' -prune -o -path ./debian -prune -o ! -type d -print | sed 's#^\./##' | sort)
 fi
+[ "$inhalt" = "$erwartet" ] || fehler "the release holds other files than the sources: $(diff <(echo "$erwartet") <(echo "$inhalt") || true)"
 for muss in CMakeLists.txt CMakePresets.json LICENSE README.md src/wertsieb.cpp; do
   grep -qx "$muss" <<< "$inhalt" || fehler "the release lacks $muss"
 done
