@@ -17,9 +17,11 @@ if (ARGC < 2) {
 # Named once, so that the plot can be drawn again after the script (replot).
 bericht = ARG1
 
+# The cairo terminal takes the texts as UTF-8 whatever the locale; a
+# "set encoding utf8" would have gnuplot convert to the locale's own
+# characters and complain in a C locale.
 set terminal pngcairo size 1000,600 enhanced font "sans,10"
 set output ARG2
-set encoding utf8
 
 set title "Bericht von wertsieb: ".bericht noenhanced
 set xlabel "Tag und Uhrzeit (Tag 1: der Tag der ersten Berichtszeile)"
@@ -68,8 +70,11 @@ do for [i = 0:int((ZEIT_max - erster) / schritt)] {
     t = erster + i * schritt
     set xtics add (beschriftung(t) t)
 }
-# A report of one line, or of lines at one moment, still gets an axis.
-set xrange [erster:(ZEIT_max > erster ? ZEIT_max : erster + schritt)]
+# Room on both sides, so that the first point and the last bar stand clear
+# of the frame; a report of one line, or of lines at one moment, still gets
+# an axis.
+rand = ZEIT_max > ZEIT_min ? (ZEIT_max - ZEIT_min) / 20.0 : schritt / 2.0
+set xrange [ZEIT_min - rand:ZEIT_max + rand]
 
 # The bars first, so that the curve is drawn over them.
 plot tage = 0, vorher = 0, zeilen = 0, bericht using (zeit($4, $5, $6)):(differenz($13)) axes x1y2 with impulses \

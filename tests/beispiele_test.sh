@@ -42,13 +42,15 @@ else
   command -v gnuplot > /dev/null || { echo "gnuplot not installed (package gnuplot-nox)"; exit 77; }
   cd "$arbeit"
 
-  # Draws the report of a log with the script, then draws the script's own
-  # plot again as a table of what it drew, and keeps the tick labels it set.
-  # The labels are UTF-8, which gnuplot wants the locale to be (a build
-  # environment such as rpmbuild's sets LANG=C).
+  # Draws the report of a log with the script in the locale LOCALE, then
+  # draws the script's own plot again as a table of what it drew, and keeps
+  # the tick labels it set. Not a word on standard error, in any locale (a
+  # build environment such as rpmbuild's, or cron, sets LANG=C). Every point
+  # and bar stands inside the time axis, clear of both ends.
+  #   zeichne LOCALE
   zeichne() {
     "$programm" log bericht.txt > /dev/null
-    LC_ALL=C.UTF-8 gnuplot -e 'call "'"$beispiele"'/bericht.gp" "bericht.txt" "bericht.png"; set table "tabelle.txt"; replot; '\
+    LC_ALL=$1 gnuplot -e 'call "'"$beispiele"'/bericht.gp" "bericht.txt" "bericht.png"; set table "tabelle.txt"; replot; '\
 'unset table; save set "einstellungen.gp"' 2> fehler.txt || fehler "gnuplot exited $?: $(cat fehler.txt)"
     [ ! -s fehler.txt ] || fehler "gnuplot: $(cat fehler.txt)"
     [ "$(head -c 8 bericht.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fehler "bericht.png is no PNG"
@@ -56,12 +58,15 @@ else
     # point left out has the type u.
     awk '/^# Curve [0-9]+ of/ && kurven++ { print "--" } /^[^#]/ && NF { print $1, $2, $3 }' tabelle.txt > punkte.txt
     grep '^set xtics *(' einstellungen.gp | grep -o '"[^"]*"' | tr -d '"' > beschriftungen.txt
+    read -r links rechts < <(sed -n 's/^set xrange \[ *\([-0-9.e+]*\) *: *\([-0-9.e+]*\) *\].*/\1 \2/p' einstellungen.gp)
+    awk -v links="$links" -v rechts="$rechts" '$1 != "--" && !($1 > links && $1 < rechts) { exit 1 }' punkte.txt ||
+      fehler "a point or bar on or beyond the frame [$links:$rechts]: $(cat punkte.txt)"
   }
 
   # Over midnight: the time of the report goes back, the curve goes on to the
   # right. The first line's difference is its whole reading: no bar for it.
   { satz 23:58:10 0001.000; satz 23:59:20 0001.500; satz 00:00:30 0002.250; satz 00:01:40 0003.000; } > log
-  zeichne
+  zeichne C
   printf '%s\n' '86290 NaN u' '86360 0.5 i' '86430 0.75 i' '86500 0.75 i' -- \
     '86290 1 i' '86360 1.5 i' '86430 2.25 i' '86500 3 i' | diff - punkte.txt ||
     fehler "over midnight: the points above are not the report's"
@@ -71,7 +76,7 @@ else
   # Three days: each tick says its day, and no two ticks share a label.
   { satz 10:00:00 0001.000; satz 20:00:00 0001.500; satz 05:00:10 0002.000; satz 15:00:00 0002.500
     satz 01:00:20 0003.000; satz 12:00:00 0003.500; } > log
-  zeichne
+  zeichne C.UTF-8
   printf '%s\n' '36000 NaN u' '72000 0.5 i' '104410 0.5 i' '140400 0.5 i' '176420 0.5 i' '216000 0.5 i' -- \
     '36000 1 i' '72000 1.5 i' '104410 2 i' '140400 2.5 i' '176420 3 i' '216000 3.5 i' | diff - punkte.txt ||
     fehler "three days: the points above are not the report's"

@@ -25,6 +25,11 @@ trap 'rm -rf "$arbeit"' EXIT
 [ -x "$arbeit/prefix/bin/wertsieb" ] || fehler "no bin/wertsieb"
 quellen=$(dirname "$0")/..
 zcat "$arbeit/prefix/share/man/man1/wertsieb.1.gz" | cmp -s - "$quellen/man/wertsieb.1" || fehler "man page differs"
+# man shows the Linux variant: no section WINDOWS, no name of Windows's.
+if command -v groff > /dev/null; then
+  ! zcat "$arbeit/prefix/share/man/man1/wertsieb.1.gz" | groff -man -Tutf8 -P-cbou 2> /dev/null |
+    grep -E '^WINDOWS|wertsieb\.exe|\bNUL\b' || fehler "the installed page is not the Linux variant"
+fi
 cmp -s "$arbeit/prefix/share/doc/wertsieb/LICENSE" "$quellen/LICENSE" || fehler "licence differs"
 for skript in bericht_zu_csv.awk bericht.gp; do
   cmp -s "$arbeit/prefix/share/doc/wertsieb/examples/$skript" "$quellen/examples/$skript" || fehler "example $skript"
