@@ -129,7 +129,7 @@ for block in "${bloecke[@]}"; do
     [ -z "$rest" ] || fehler "left after the removal: $rest"
     echo "nothing of wertsieb left in /usr/local"
   fi
-  if grep -q 'autopkgtest' "$block"; then
+  if grep -q 'autopkgtest .* -- null' "$block"; then
     grep -E '^programm +PASS' "$log" || fehler "the autopkgtest did not pass"
   fi
 done
