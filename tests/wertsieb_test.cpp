@@ -577,6 +577,11 @@ const Fall aufrufe[] = {
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
     {"cut_report_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Zei"}},
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    // The read of the old file gets its one byte in one piece.
+    {"report_cut_after_one_byte_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Z"}},
+     banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    {"text_beginning_with_zeit_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Zeitplan 2026\n"}},
+     banner + kein_bericht_fehler, 1, {{"aus.txt", "Zeitplan 2026\n"}}},
     {"copy_of_demo_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo}},
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
     {"other_text_kept", {"log", "aus.txt"}, {log_mit_einem_satz, fremde_datei}, banner + kein_bericht_fehler, 1,
