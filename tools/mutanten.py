@@ -187,7 +187,8 @@ def main():
     if args.list:
         for pfad, nummer, start, ende, ersatz, name in auswahl:
             zeile = texte[pfad].split("\n")[nummer - 1]
-            print(f"{pfad}:{nummer}: {name}: {zeile.strip()}  ->  {ersatz!r}")
+            spalte = start - (texte[pfad].rfind("\n", 0, start) + 1) + 1
+            print(f"{pfad}:{nummer}:{spalte}: {name}: {zeile.strip()}  ->  {ersatz!r}")
         print(f"{len(auswahl)} of {len(alle)} mutants")
         return 0
 
@@ -218,7 +219,8 @@ def main():
                     status = "killed"
                 zurueck()
                 zeile = text.split("\n")[nummer - 1].strip()
-                eintrag = {"file": pfad, "line": nummer, "operator": name, "code": zeile,
+                spalte = start - (text.rfind("\n", 0, start) + 1) + 1
+                eintrag = {"file": pfad, "line": nummer, "column": spalte, "operator": name, "code": zeile,
                            "replaced": text[start:ende], "by": ersatz, "status": status,
                            "seconds": round(time.time() - beginn, 1), "seed": args.seed}
                 ergebnis.write(json.dumps(eintrag, ensure_ascii=False) + "\n")
@@ -239,7 +241,7 @@ def main():
         print(f"  {pfad}: {z['planted']} / {z['did not compile']} / {z['killed']} / {z['survived']}")
     print("\nsurvivors:")
     for e in ueberlebende:
-        print(f"  {e['file']}:{e['line']}: {e['code']}   [{e['replaced']!r} -> {e['by']!r}]")
+        print(f"  {e['file']}:{e['line']}:{e['column']}: {e['code']}   [{e['replaced']!r} -> {e['by']!r}]")
     return 0
 
 
