@@ -12,7 +12,9 @@ set -euo pipefail
 quellen=$1
 version=$2
 . "$(dirname "$0")/texte.sh"
-if [ -e "$quellen/.git" ] && ! command -v git > /dev/null; then
+klon=false
+[ ! -e "$quellen/.git" ] || klon=true
+if $klon && ! command -v git > /dev/null; then
   echo "SKIPPED: the sources are a git checkout and git is not installed"
   exit 77
 fi
@@ -23,7 +25,7 @@ for kopie in "$arbeit/erste:022" "$zweites/zweite:077"; do
   ort=${kopie%:*}
   (
     umask "${kopie##*:}"
-    if [ -e "$quellen/.git" ]; then
+    if $klon; then
       git clone -q --no-hardlinks "$quellen" "$ort"
     else
       mkdir "$ort"
@@ -49,7 +51,7 @@ if grep -v "^[-d]rw[-x]r-[-x]r-[-x] " <<< "$liste"; then
   fehler "the entries above are not 0644, 0755 or a folder 0755"
 fi
 inhalt=$(tar -tzf "$erste/$name.tar.gz" | grep -v '/$' | sed "s#^$name/##" | sort)
-if [ -e "$quellen/.git" ]; then
+if $klon; then
   erwartet=$(git -C "$arbeit/erste" ls-files | grep -v '^debian/' | sort)
 else
   erwartet=$(cd "$quellen" && find . -path './build*' -prune -o -path ./debian -prune -o ! -type d -print | sed 's#^\./##' | sort)

@@ -198,7 +198,7 @@ def main():
     zaehler = {}
     ueberlebende = []
 
-    def zurueck(*_):
+    def zurueck():
         for pfad, text in texte.items():
             with open(pfad, "w", encoding="latin-1", newline="") as f:
                 f.write(text)
