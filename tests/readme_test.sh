@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The README as a newcomer follows it: a fresh minimal Debian 12 from the
-# archive that apt uses here, with nothing but sudo, git and ca-certificates
-# added, a user who may use sudo, the project cloned into the user's home,
+# The README as a newcomer follows it: a fresh minimal Debian (12, bookworm,
+# or 13, trixie) from the archive that apt uses here, with nothing but sudo,
+# git and ca-certificates added, a user who may use sudo, the project cloned into the user's home,
 # and every shell block of the README's parts "From source" and "For
 # packagers" run exactly as it stands there, in order, from the clone's top
 # folder, each in a bash -e of its own, with yes to every question. The
@@ -17,10 +17,11 @@
 # - the clone is as cloned, but for its build folders.
 # Needs root (the chroot) and mmdebstrap; without them it is skipped (77).
 #
-#   readme_test.sh SOURCE_DIR WORK_DIR
+#   readme_test.sh SOURCE_DIR WORK_DIR [SUITE]   (SUITE: bookworm, the default, or trixie)
 set -euo pipefail
 quellen=$(realpath "$1")
 arbeit=$(realpath -m "$2")
+suite=${3:-bookworm}
 
 if [ "$(id -u)" != 0 ] || ! command -v mmdebstrap > /dev/null; then
   echo "SKIPPED: needs root and mmdebstrap"
@@ -41,15 +42,10 @@ benutzer=anna
 heim=/home/$benutzer
 klon=$heim/wertsieb
 
-# The archive apt uses on this machine, as its sources say it.
-archive=()
-for datei in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-  if [ -s "$datei" ] && grep -q '^[^#]' "$datei"; then
-    archive+=("$datei")
-  fi
-done
-[ ${#archive[@]} -gt 0 ] || fehler "no apt sources on this machine"
-mmdebstrap --variant=minbase --include=sudo,git,ca-certificates --quiet bookworm "$wurzel" "${archive[@]}" \
+# The release from the Debian archive that apt uses on this machine.
+. "$(dirname "$0")/debian_archiv.sh"
+archivquellen "$suite" "$arbeit/archiv.sources" || fehler "no Debian archive to make the root from"
+mmdebstrap --variant=minbase --include=sudo,git,ca-certificates --quiet "$suite" "$wurzel" "$arbeit/archiv.sources" \
   > "$arbeit/mmdebstrap.log" 2>&1 || { tail -n 30 "$arbeit/mmdebstrap.log"; fehler "mmdebstrap"; }
 [ -z "$(ls -A "$wurzel/var/lib/apt/lists" 2>/dev/null | grep -v -x -e lock -e partial -e auxfiles)" ] ||
   fehler "the fresh system already has package lists"
@@ -114,7 +110,8 @@ for block in "${bloecke[@]}"; do
     # run against wertsieb.exe under Wine) and the disk-full rows, which
     # need a mount namespace that a chroot's user cannot make. Every tool a
     # test needs is in the README's list.
-    ungeplant=$(grep -E '\(Skipped\)$' "$log" | grep -v -E 'Tabelle/Windows\.|GetParam\(\) = (same_file_other_case|same_file_backslashes|same_file_absolute_other_case|[a-z_]*_windows) |Stoerung\.(DiskFullMidRun|SameNodeNumberOnTwoFileSystems|DemoFileOnFullDisk) ' || true)
+    ungeplant=$(grep -E '\(Skipped\)$' "$log" |
+      grep -v -E -f <(cat "$quellen"/tests/nur_windows.muster "$quellen"/tests/ohne_namensraum.muster | grep -v '^#') || true)
     [ -z "$ungeplant" ] || fehler "block $name skipped tests that should run: $ungeplant"
     grep '^100% tests passed' "$log"
   fi
@@ -139,4 +136,4 @@ ls "$wurzel$klon"/build-debian/wertsieb_*.deb "$wurzel$klon"/build-debian/wertsi
   fehler "no Debian packages"
 rest=$(als_benutzer git -C "$klon" status --porcelain --ignored | grep -v -E '^!! build[^/]*/$' || true)
 [ -z "$rest" ] || fehler "the README's blocks left these in the sources: $rest"
-echo "README: every block of From source and For packagers ran as written on a fresh Debian 12"
+echo "README: every block of From source and For packagers ran as written on a fresh Debian $suite"
