@@ -584,6 +584,11 @@ const Fall aufrufe[] = {
      banner + kein_bericht_fehler, 1, {{"aus.txt", "Zeitplan 2026\n"}}},
     {"copy_of_demo_replaced", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", demo}},
      banner + bericht_eines_satzes, 0, {{"aus.txt", bericht_eines_satzes}}},
+    // Any log that can be read replaces the old report, also one that
+    // reports nothing: the new report is then empty.
+    {"empty_log_empties_old_report", {"log", "aus.txt"}, {{"log", ""}, alter_bericht}, banner, 0, {{"aus.txt", ""}}},
+    {"log_without_records_empties_old_report", {"log", "aus.txt"}, {{"log", "meine Notizen\n"}, alter_bericht},
+     banner, 0, {{"aus.txt", ""}}},
     {"other_text_kept", {"log", "aus.txt"}, {log_mit_einem_satz, fremde_datei}, banner + kein_bericht_fehler, 1,
      {{"aus.txt", fremde_datei.inhalt}}},
     {"almost_a_report_kept", {"log", "aus.txt"}, {log_mit_einem_satz, {"aus.txt", "Zeit :"+ std::string("\n")}},
@@ -604,6 +609,10 @@ const Fall aufrufe[] = {
      {{"aus.txt", fremde_datei.inhalt}}},
     {"demo_as_output", {"log", "werte.sample"}, {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
      {{"werte.sample", bericht_eines_satzes}}},
+    // The demo file is written before the log is opened: a log of that
+    // name is gone, and the run reads the demo.
+    {"own_log_named_like_the_demo_replaced", {"werte.sample", "aus.txt"}, {{"werte.sample", log_mit_einem_satz.inhalt}},
+     banner + beispiel, 0, {{"aus.txt", beispiel}}},
     // Input and output the same file: the log is left as it was.
     {"same_file_demo", {"werte.sample", "werte.sample"}, {}, banner + dieselbe_fehler, 1, {}},
     {"same_file_other_spelling", {"log", "./../arbeit/log"}, {log_mit_einem_satz}, banner + dieselbe_fehler, 1,
@@ -752,10 +761,17 @@ const Logfall logs[] = {
      "Zeit : 23:59:59 Durchfluss :1 Differenz : 1\nZeit : 0:1:0 Durchfluss :4 Differenz : 3\n"},
     {"meter_reset_negative_difference", verbinde({satz("15:00:10", "0009.500"), satz("15:01:00", "0000.250")}),
      "Zeit : 15:0:10 Durchfluss :9.5 Differenz : 9.5\nZeit : 15:1:0 Durchfluss :0.25 Differenz : -9.25\n"},
+    // A reset followed by flow before the next report line: positive, and
+    // too small.
+    {"meter_reset_then_flow_difference_too_small",
+     verbinde({satz("10:00:00", "0005.000"), satz("10:00:02", "0000.000"), satz("10:01:00", "0008.000")}),
+     "Zeit : 10:0:0 Durchfluss :5 Differenz : 5\nZeit : 10:1:0 Durchfluss :8 Differenz : 3\n"},
     {"each_field_compared_alone_same_reading", verbinde({satz("16:05:00", "0001.000"), satz("15:10:00", "0001.000")}),
      "Zeit : 16:5:0 Durchfluss :1 Differenz : 1\nZeit : 15:10:0 Durchfluss :1 Differenz : 0\n"},
     {"six_significant_digits", verbinde({satz("00:00:05", "9999.999")}),
      "Zeit : 0:0:5 Durchfluss :10000 Differenz : 10000\n"},
+    {"two_decimals_from_1000_litres", verbinde({satz("00:00:05", "1234.567")}),
+     "Zeit : 0:0:5 Durchfluss :1234.57 Differenz : 1234.57\n"},
     {"one_decimal_read_as_thousandths", verbinde({satz("00:00:05", "0004.7")}),
      "Zeit : 0:0:5 Durchfluss :4.007 Differenz : 4.007\n"},
     // Short lines read what the line before left in the buffer.
