@@ -31,6 +31,10 @@ for werkzeug in groff mandoc lexgrog perl; do
   command -v "$werkzeug" > /dev/null || { echo "SKIPPED: $werkzeug not installed (groff-base, groff, mandoc, man-db, perl)"; exit 77; }
 done
 export LC_ALL=C.UTF-8
+groff_html=
+if echo | groff -Thtml > /dev/null 2>&1; then
+  groff_html=ja
+fi
 arbeit=$(mktemp -d)
 trap 'rm -rf "$arbeit"' EXIT
 
@@ -266,9 +270,16 @@ for art in linux windows; do
 
   variante "$art" | mandoc -Thtml > "$m.html"
   pruefe_html "mandoc -Thtml, $art" "$m.html"
-  groff -man -Thtml "$register" "$seite" > "$g.html" 2>/dev/null
-  pruefe_html "groff -Thtml, $art" "$g.html"
+  # groff's HTML device is in the package groff, not in groff-base; the
+  # Windows ZIP's manual is made with it.
+  if [ -n "$groff_html" ]; then
+    groff -man -Thtml "$register" "$seite" > "$g.html" 2>/dev/null
+    pruefe_html "groff -Thtml, $art" "$g.html"
+  fi
 done
+if [ -z "$groff_html" ]; then
+  echo "SKIPPED: groff's HTML (no HTML device: the package groff is not installed, only groff-base)"
+fi
 echo "both variants: no finding of mandoc or groff, the name line found, $geprueft strings of several words set whole"
 echo "both variants, groff and mandoc: at most 80 columns, no gaps of justified text, no hyphenation, no literal broken, no typographic apostrophe and no bold italic in the HTML"
 if [ -n "$programm" ]; then
