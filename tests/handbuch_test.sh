@@ -184,7 +184,9 @@ pruefe_satz() {
 
 # The HTML as a browser shows it: tags out, entities in, non-breaking
 # spaces as blanks; a display (<pre>) line for line without blanks at the
-# ends of its lines, white space elsewhere one blank.
+# ends of its lines, white space elsewhere one blank, and a line break
+# (<br>, which newer groff sets a display with) or a paragraph's end a new
+# line.
 html_text() {
   perl -CSD -0777 -ne '
     sub entities { my ($t) = @_; $t =~ s/<[^>]*>//g;
@@ -199,7 +201,8 @@ html_text() {
     my $aus = "";
     for my $teil (split /(<pre\b.*?<\/pre>)/s) {
       if ($teil =~ /^<pre/) { my $t = entities($teil); $t =~ s/[ \t]+$//mg; $aus .= "\n$t\n"; }
-      else { (my $t = entities($teil)) =~ s/\s+/ /g; $aus .= $t; }
+      else { (my $t = $teil) =~ s/<br\s*\/?>|<\/?p\b[^>]*>/\x{1}/gi; $t = entities($t); $t =~ s/\s+/ /g;
+             $t =~ s/ ?\x{1} ?/\n/g; $aus .= $t; }
     }
     print $aus;'
 }
@@ -256,7 +259,7 @@ for art in linux windows; do
   # The settings a reader sees: man's at MANWIDTH=80, mandoc's at 80
   # columns, each beside the same renderer's setting on long lines.
   g=$arbeit/groff-$art
-  groff -man -Tutf8 -rLL=80n -rLT=80n "$register" "$seite" > "$g.roh" 2>/dev/null
+  groff -man -Tutf8 -P-c -rLL=80n -rLT=80n "$register" "$seite" > "$g.roh" 2>/dev/null
   sed 's/.\x08//g' "$g.roh" > "$g.80"
   groff -man -Tutf8 -P-cbou -rLL=1000n -rLT=1000n "$register" "$seite" > "$g.lang" 2>/dev/null
   m=$arbeit/mandoc-$art
