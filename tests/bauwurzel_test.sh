@@ -18,14 +18,8 @@ eigener_lauf=$(realpath "$3")
 arbeit=$(realpath -m "$4")
 suite=${5:-trixie}
 
-if [ "$(id -u)" != 0 ] || ! command -v mmdebstrap > /dev/null; then
-  echo "SKIPPED: needs root and mmdebstrap"
-  exit 77
-fi
-if [ -z "${WERTSIEB_EIGENE_MOUNTS:-}" ]; then
-  exec env WERTSIEB_EIGENE_MOUNTS=1 unshare --mount --propagation private bash "$0" "$@"
-fi
-
+. "$(dirname "$0")/debian_wurzel.sh"
+in_eigenem_namensraum "$@"
 fehler() { echo "FAIL: $*" >&2; exit 1; }
 # The names of the tests that the ctest output in $1 reports Skipped, one a
 # line, without the parameter that older CMake versions add to the name.
@@ -49,13 +43,7 @@ cp -R "$quellen/debian" "$arbeit/paket/wertsieb-$upstream/"
   { cat "$arbeit/dpkg-source.log"; fehler "dpkg-source"; }
 dsc=wertsieb_$version.dsc
 
-. "$(dirname "$0")/debian_archiv.sh"
-archivquellen "$suite" "$arbeit/archiv.sources" || fehler "no Debian archive to make the root from"
-mmdebstrap --variant=buildd --quiet "$suite" "$wurzel" "$arbeit/archiv.sources" > "$arbeit/mmdebstrap.log" 2>&1 ||
-  { tail -n 30 "$arbeit/mmdebstrap.log"; fehler "mmdebstrap"; }
-mount -t proc proc "$wurzel/proc"
-mount --rbind /dev "$wurzel/dev"
-cp /etc/resolv.conf "$wurzel/etc/resolv.conf" 2>/dev/null || true
+frische_wurzel buildd "$suite" "$wurzel" "$arbeit" || fehler "no fresh Debian $suite build root"
 chroot "$wurzel" useradd --create-home --shell /bin/bash "$benutzer"
 
 # Installs the build-dependencies for the profiles given (none: all of them).

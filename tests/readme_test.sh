@@ -23,16 +23,8 @@ quellen=$(realpath "$1")
 arbeit=$(realpath -m "$2")
 suite=${3:-bookworm}
 
-if [ "$(id -u)" != 0 ] || ! command -v mmdebstrap > /dev/null; then
-  echo "SKIPPED: needs root and mmdebstrap"
-  exit 77
-fi
-# The mounts for the chroot live in a mount namespace of their own and end
-# with it, however the test ends.
-if [ -z "${WERTSIEB_EIGENE_MOUNTS:-}" ]; then
-  exec env WERTSIEB_EIGENE_MOUNTS=1 unshare --mount --propagation private bash "$0" "$@"
-fi
-
+. "$(dirname "$0")/debian_wurzel.sh"
+in_eigenem_namensraum "$@"
 fehler() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$arbeit"
@@ -42,18 +34,9 @@ benutzer=anna
 heim=/home/$benutzer
 klon=$heim/wertsieb
 
-# The release from the Debian archive that apt uses on this machine.
-. "$(dirname "$0")/debian_archiv.sh"
-archivquellen "$suite" "$arbeit/archiv.sources" || fehler "no Debian archive to make the root from"
-mmdebstrap --variant=minbase --include=sudo,git,ca-certificates --quiet "$suite" "$wurzel" "$arbeit/archiv.sources" \
-  > "$arbeit/mmdebstrap.log" 2>&1 || { tail -n 30 "$arbeit/mmdebstrap.log"; fehler "mmdebstrap"; }
+frische_wurzel minbase "$suite" "$wurzel" "$arbeit" sudo,git,ca-certificates || fehler "no fresh Debian $suite"
 [ -z "$(ls -A "$wurzel/var/lib/apt/lists" 2>/dev/null | grep -v -x -e lock -e partial -e auxfiles)" ] ||
   fehler "the fresh system already has package lists"
-
-mount -t proc proc "$wurzel/proc"
-mount --rbind /sys "$wurzel/sys"
-mount --rbind /dev "$wurzel/dev"
-cp /etc/resolv.conf "$wurzel/etc/resolv.conf" 2>/dev/null || true
 chroot "$wurzel" useradd --create-home --shell /bin/bash "$benutzer"
 echo "$benutzer ALL=(ALL) NOPASSWD: ALL" > "$wurzel/etc/sudoers.d/$benutzer"
 chmod 0440 "$wurzel/etc/sudoers.d/$benutzer"
