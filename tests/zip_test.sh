@@ -27,10 +27,10 @@ done
 (cd "$arbeit" && "$cmake" -E tar xf "$zip")
 html="$arbeit/wertsieb-$version-win64/wertsieb.html"
 grep -q "Durchflussz&auml;hlers" "$html" || fehler "the manual is not German HTML"
-# The record keeps its columns, the column table is a table, and the manual
-# names Windows's files, no Linux path.
+# The record keeps its columns, the columns are named, and the manual names
+# Windows's files, no Linux path.
 grep -q "<pre[^>]*>     16/11/2005           15:25:31            0004.718</pre>" "$html" || fehler "record example"
-grep -q "<td>46&ndash;49</td><td>ganze Liter</td>" "$html" || fehler "column table"
+grep -q "46&ndash;49 und die Tausendstel in 51&ndash;53" "$html" || fehler "the columns"
 grep -q "<h2>WINDOWS" "$html" || fehler "no Windows section"
 ! grep -E "/dev/|/usr/|ulimit" "$html" || fehler "a Linux path in the Windows manual"
 for beispiel in bericht_zu_csv.awk bericht.gp; do
