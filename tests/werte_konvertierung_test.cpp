@@ -95,6 +95,32 @@ TEST_P(Satz, FieldsAndReading)
 INSTANTIATE_TEST_SUITE_P(Tabelle, Satz, testing::ValuesIn(satzfaelle),
                          [](const testing::TestParamInfo<Satzfall>& info) { return std::string(info.param.name); });
 
+// Only positions 5 to 53 of the line are read, whatever lies around them:
+// each record amid digits, before the line and behind its NUL.
+TEST(Einzelwerte, NothingReadOutsideItsPositions)
+{
+    for (const Satzfall& fall : satzfaelle) {
+        if (!fall.vorher.empty() || fall.zeile.size() < 54) {
+            continue; // their bytes behind the NUL are part of the case
+        }
+        char puffer[1024 + 128];
+        std::memset(puffer, '9', sizeof puffer);
+        char* const zeile = puffer + 64;
+        std::memcpy(zeile, fall.zeile.data(), fall.zeile.size());
+        zeile[fall.zeile.size()] = '\0';
+        werte_konvertierung satz;
+        EXPECT_EQ(satz.einzelwerte(zeile), fall.durchfluss) << fall.name;
+        EXPECT_EQ(satz.tag, fall.tag) << fall.name;
+        EXPECT_EQ(satz.monat, fall.monat) << fall.name;
+        EXPECT_EQ(satz.jahr, fall.jahr) << fall.name;
+        EXPECT_EQ(satz.stunde, fall.stunde) << fall.name;
+        EXPECT_EQ(satz.minute, fall.minute) << fall.name;
+        EXPECT_EQ(satz.sekunde, fall.sekunde) << fall.name;
+        EXPECT_EQ(satz.liter_vork, fall.liter_vork) << fall.name;
+        EXPECT_EQ(satz.liter_nachk, fall.liter_nachk) << fall.name;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -31,7 +36,9 @@ void lies_mit_stream(std::ifstream& stream, char* zeile)
     }
 }
 
-void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::string& name)
+// With `vorab`, ist_lesbar() before every read: as before the first one,
+// where the program calls it, it reads ahead only into an empty buffer.
+void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::string& name, bool vorab = false)
 {
     std::ifstream stream(pfad, std::ios::binary);
     const std::string datei = pfad.string();
@@ -47,6 +54,9 @@ void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::strin
     for (int lesung = 0;; ++lesung) {
         const bool war_fehlgeschlagen = stream.fail();
         lies_mit_stream(stream, erwartet);
+        if (vorab) {
+            ASSERT_EQ(leser.ist_lesbar(), !leser.bad()) << name << ", block " << blockgroesse << ", read " << lesung;
+        }
         leser.lies_zeile(gelesen, sizeof gelesen);
         ASSERT_EQ(std::memcmp(erwartet, gelesen, sizeof erwartet), 0)
             << name << ", block " << blockgroesse << ", read " << lesung;
@@ -66,6 +76,7 @@ void vergleiche_text(const std::string& text, const std::string& name)
     std::ofstream(pfad, std::ios::binary) << text;
     for (const std::size_t blockgroesse : {1, 2, 3, 7, 1023, 1024, 1025, 4096, 65536}) {
         vergleiche(pfad, blockgroesse, name);
+        vergleiche(pfad, blockgroesse, name + ", ist_lesbar before every read", true);
     }
 }
 
@@ -125,6 +136,35 @@ TEST(ZeilenLeser, RandomInputs)
     }
 }
 
+// A log that grows after its end was read, as one the meter still writes:
+// like the stream, the reader reads nothing more once it has met the end,
+// neither after a last line without a line feed nor after an empty read.
+TEST(ZeilenLeser, NothingReadAfterTheEnd)
+{
+    for (const std::string anfang : {"a\nb", "a\n"}) {
+        Verzeichnis verzeichnis;
+        const fs::path pfad = verzeichnis.pfad() / "log";
+        std::ofstream(pfad, std::ios::binary) << anfang;
+        std::ifstream stream(pfad, std::ios::binary);
+        const std::string datei = pfad.string();
+        zeilen_leser leser(datei.c_str());
+        char erwartet[1024];
+        char gelesen[1024];
+        std::memset(erwartet, 0x5A, sizeof erwartet);
+        std::memset(gelesen, 0x5A, sizeof gelesen);
+        for (int lesung = 0; lesung < 4; ++lesung) {
+            if (leser.eof()) {
+                std::ofstream(pfad, std::ios::binary | std::ios::app) << "\nneu\n";
+            }
+            lies_mit_stream(stream, erwartet);
+            leser.lies_zeile(gelesen, sizeof gelesen);
+            ASSERT_EQ(std::memcmp(erwartet, gelesen, sizeof erwartet), 0) << anfang << ", read " << lesung;
+            ASSERT_EQ(leser.eof(), stream.eof()) << anfang << ", read " << lesung;
+            ASSERT_EQ(leser.fail(), stream.fail()) << anfang << ", read " << lesung;
+        }
+    }
+}
+
 // Linux opens a directory and fails on the first read; Windows does not open
 // it, and the reader makes that the same read error.
 TEST(ZeilenLeser, DirectoryIsAReadError)
@@ -147,5 +187,41 @@ TEST(ZeilenLeser, MissingFileIsNotOpen)
     Verzeichnis verzeichnis;
     EXPECT_FALSE(zeilen_leser((verzeichnis.pfad() / "fehlt").string().c_str()).ist_offen());
 }
+
+#ifndef _WIN32
+// The reader gives its descriptor back, and only once: closed after the
+// destructor, closed after schliesse(), and a file opened after schliesse()
+// under the same number stays open when the reader goes.
+TEST(ZeilenLeser, ClosesItsDescriptorOnce)
+{
+    Verzeichnis verzeichnis;
+    const std::string name = (verzeichnis.pfad() / "log").string();
+    std::ofstream(name) << "x\n";
+    for (const bool mit_schliesse : {false, true}) {
+        const char* const fall = mit_schliesse ? "schliesse" : "destructor";
+        int deskriptor = -1;
+        int danach = -1;
+        {
+            zeilen_leser leser(name.c_str());
+            deskriptor = leser.deskriptor();
+            ASSERT_GE(deskriptor, 0) << fall;
+            if (mit_schliesse) {
+                leser.schliesse();
+                EXPECT_FALSE(leser.ist_offen()) << fall;
+                EXPECT_EQ(::fcntl(deskriptor, F_GETFD), -1) << fall;
+                // The lowest free number: the one just given back.
+                danach = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(danach, deskriptor) << fall;
+            }
+        }
+        if (mit_schliesse) {
+            EXPECT_NE(::fcntl(danach, F_GETFD), -1) << "closed twice";
+            ::close(danach);
+        } else {
+            EXPECT_EQ(::fcntl(deskriptor, F_GETFD), -1) << fall;
+        }
+    }
+}
+#endif
 
 } // namespace
