@@ -8,6 +8,7 @@
 //     reported whose time did not advance by the rule, and none is missed.
 
 #include "ausgabe_datei.h"
+#include "betriebssystem.h"
 #include "referenz.h"
 #include "werte_sieb.h"
 #include "zeilen_leser.h"
@@ -121,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     // Small blocks too, so that lines cross block ends in every way.
     const std::size_t bloecke[] = {1, 7, 1024, zeilen_leser::standard_block};
     {
-        zeilen_leser infile(pfad.c_str(), bloecke[groesse % 4]);
+        zeilen_leser infile(als_dateiname(pfad.c_str()), bloecke[groesse % 4]);
         ausgabe_datei konsole(konsole_fd);
         ausgabe_datei outfile(datei_fd);
         pruefe(infile.ist_offen(), "open");

@@ -1,18 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ausgabe_datei.h"
 
-#include "dateiname.h"
+#include "betriebssystem.h"
 #include "demo_text.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-#include <windows.h>
-#else
-#include <sys/file.h>
-#endif
 
 #include <cerrno>
 #include <string>
@@ -20,82 +12,20 @@
 
 namespace {
 
-#ifdef _WIN32
-// Binary: a line end is one line feed on Windows too.
-constexpr int schreibmodus = O_WRONLY | O_CREAT | O_BINARY | O_NOINHERIT;
-constexpr int lesemodus = O_RDONLY | O_BINARY | O_NOINHERIT;
-constexpr int neue_datei = _S_IREAD | _S_IWRITE;
-#else
-constexpr int schreibmodus = O_WRONLY | O_CREAT | O_CLOEXEC;
-constexpr int lesemodus = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
-// Read and write for all, less the umask, as for any new file.
-constexpr mode_t neue_datei = 0666;
-#endif
-
-bool kuerze(int deskriptor, std::size_t laenge)
+int oeffne(const dateiname& name, ausgabe_datei::art oeffnung)
 {
-#ifdef _WIN32
-    return ::_chsize_s(deskriptor, static_cast<__int64>(laenge)) == 0;
-#else
-    return ::ftruncate(deskriptor, static_cast<off_t>(laenge)) == 0;
-#endif
-}
-
-// False only when another process holds the file's lock.
-bool sperre_allein(int deskriptor)
-{
-#ifdef _WIN32
-    // Windows's locks are byte ranges that others cannot read: the one byte
-    // taken lies far behind any end a report reaches, so the file itself
-    // stays readable while it grows.
-    OVERLAPPED bereich{};
-    bereich.Offset = 0xFFFFFFFEU;
-    bereich.OffsetHigh = 0x7FFFFFFFU;
-    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(deskriptor));
-    if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &bereich) != 0) {
-        return true;
-    }
-    return ::GetLastError() != ERROR_LOCK_VIOLATION;
-#else
-    // The lock goes with the open file and ends with it, also when the
-    // process is killed.
-    return ::flock(deskriptor, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
-#endif
-}
-
-// Opens the file unless the name is a symbolic link, and without waiting for
-// the reader of a pipe.
-int oeffne_ohne_link(const char* name)
-{
-#ifdef _WIN32
-    // Windows's open() follows a link; a link or a junction is a reparse
-    // point, and Windows has no named pipes in the file system.
-    const std::wstring breit = breiter_name(name);
-    const DWORD attribute = breit.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(breit.c_str());
-    if (attribute != INVALID_FILE_ATTRIBUTES && (attribute & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return -1;
-    }
-    return oeffne_datei(name, schreibmodus, neue_datei);
-#else
-    return oeffne_datei(name, schreibmodus | O_NOFOLLOW | O_NONBLOCK, neue_datei);
-#endif
-}
-
-int oeffne(const char* name, ausgabe_datei::art oeffnung)
-{
-    return oeffnung == ausgabe_datei::art::bericht ? oeffne_datei(name, schreibmodus, neue_datei)
-                                                   : oeffne_ohne_link(name);
+    return oeffnung == ausgabe_datei::art::bericht ? oeffne_bericht(name) : oeffne_eigene_datei(name);
 }
 
 // At most `hoechstens` bytes from the start of the file `name`, which must be
 // the file `datei`; false when it cannot be read.
-bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechstens, std::string& inhalt)
+bool lies_anfang(const dateiname& name, const dateikennung& datei, std::size_t hoechstens, std::string& inhalt)
 {
-    const int deskriptor = oeffne_datei(name, lesemodus);
+    const int deskriptor = oeffne_zum_nachlesen(name);
     if (deskriptor < 0) {
         return false;
     }
-    bool gelesen = dateikennung(deskriptor).ist_dieselbe_wie(datei);
+    bool gelesen = kennung_der_datei(deskriptor).ist_dieselbe_wie(datei);
     inhalt.resize(hoechstens);
     std::size_t laenge = 0;
     while (gelesen && laenge < hoechstens) {
@@ -115,8 +45,8 @@ bool lies_anfang(const char* name, const dateikennung& datei, std::size_t hoechs
 
 } // namespace
 
-ausgabe_datei::ausgabe_datei(const char* name, art oeffnung)
-    : fd_(oeffne(name, oeffnung)), kennung_(fd_), eigen_(true), name_(name)
+ausgabe_datei::ausgabe_datei(const dateiname& name, art oeffnung)
+    : fd_(oeffne(name, oeffnung)), kennung_(kennung_der_datei(fd_)), eigen_(true), name_(name)
 {
     // A file whose kind the system does not tell is not written.
     const bool eigen = kennung_.regulaer && kennung_.namen == 1;
@@ -142,7 +72,7 @@ bool ausgabe_datei::sperre() const
 
 bool ausgabe_datei::darf_ersetzt_werden() const
 {
-    if (!kennung_.regulaer || kennung_.groesse == 0 || name_ == nullptr) {
+    if (!kennung_.regulaer || kennung_.groesse == 0) {
         return true;
     }
     const std::string_view demo = demo_text();
@@ -158,7 +88,7 @@ bool ausgabe_datei::darf_ersetzt_werden() const
 
 bool ausgabe_datei::ist_datei_von(int deskriptor) const
 {
-    return kennung_.ist_dieselbe_wie(dateikennung(deskriptor));
+    return kennung_.ist_dieselbe_wie(kennung_der_datei(deskriptor));
 }
 
 bool ausgabe_datei::leere() const
@@ -195,49 +125,11 @@ void ausgabe_datei::schliesse()
     fd_ = -1;
 }
 
-#ifdef _WIN32
-namespace {
-
-// The file that a name reaches, by the volume's serial number and the file's
-// index, as an open handle tells them: the same for every spelling of its
-// path (another drive letter on the same folder, \\?\, a short name,
-// trailing dots and blanks, another case). The drive numbers of the C
-// library's stat come from the letters and tell none of that. Nothing is
-// asked of the file but its attributes, so a file that another program holds
-// open, and a directory, answer too. False where the name reaches no file
-// on a disk (no file, NUL, a console).
-bool kennung_von_namen(const char* name, BY_HANDLE_FILE_INFORMATION& info)
-{
-    // A name that is no UTF-8 becomes an empty one, which reaches no file.
-    const HANDLE handle =
-        ::CreateFileW(breiter_name(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    const bool bekannt = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) != 0;
-    ::CloseHandle(handle);
-    return bekannt;
-}
-
-} // namespace
-#endif
-
-bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei)
+bool ist_dieselbe_datei(const dateiname& wertedatei, const dateiname& ausgabedatei)
 {
     // By name, before anything is opened: a named pipe given twice would
-    // wait for itself.
-#ifdef _WIN32
-    BY_HANDLE_FILE_INFORMATION ausgabe{};
-    BY_HANDLE_FILE_INFORMATION werte{};
-    return kennung_von_namen(ausgabedatei, ausgabe) && kennung_von_namen(wertedatei, werte) &&
-           ausgabe.dwVolumeSerialNumber == werte.dwVolumeSerialNumber &&
-           ausgabe.nFileIndexHigh == werte.nFileIndexHigh && ausgabe.nFileIndexLow == werte.nFileIndexLow;
-#else
-    // The library's comparison refuses two pipes; the device and node say it.
-    struct stat ausgabe {};
-    struct stat werte {};
-    return ::stat(ausgabedatei, &ausgabe) == 0 && !S_ISCHR(ausgabe.st_mode) && ::stat(wertedatei, &werte) == 0 &&
-           ausgabe.st_dev == werte.st_dev && ausgabe.st_ino == werte.st_ino;
-#endif
+    // wait for itself. The log's name is not looked at when the output is
+    // no file of a disk, or a device (/dev/null may be both).
+    const dateikennung ausgabe = kennung_des_namens(ausgabedatei);
+    return ausgabe.eindeutig && !ausgabe.zeichengeraet && ausgabe.ist_dieselbe_wie(kennung_des_namens(wertedatei));
 }

@@ -3,6 +3,7 @@
 #define WERTSIEB_AUSGABE_DATEI_H
 
 #include "dateikennung.h"
+#include "dateiname.h"
 
 #include <cstddef>
 
@@ -24,7 +25,7 @@ public:
 
     // Not open (ist_offen false) when the system cannot open the file or
     // does not tell what kind of file it is.
-    explicit ausgabe_datei(const char* name, art oeffnung = art::bericht);
+    explicit ausgabe_datei(const dateiname& name, art oeffnung = art::bericht);
     // An already open descriptor, such as standard output; it is not closed.
     explicit ausgabe_datei(int deskriptor);
     ~ausgabe_datei();
@@ -61,7 +62,8 @@ private:
     // kind, the links or the identity of an open file.
     dateikennung kennung_;
     bool eigen_;
-    const char* name_ = nullptr;
+    // For reading an old file back.
+    dateiname name_;
     bool fehler_ = false;
     std::size_t geschrieben_ = 0;
 };
@@ -69,6 +71,6 @@ private:
 // True when the output file named would be the log itself, also through a
 // link or another spelling of the path: emptying it would destroy the log.
 // Character devices (/dev/null) may be both.
-bool ist_dieselbe_datei(const char* wertedatei, const char* ausgabedatei);
+bool ist_dieselbe_datei(const dateiname& wertedatei, const dateiname& ausgabedatei);
 
 #endif

@@ -3,6 +3,7 @@
 
 #include "ausgabe_datei.h"
 #include "berichtszeile.h"
+#include "betriebssystem.h"
 #include "demo_text.h"
 #include "meldung.h"
 
@@ -31,7 +32,7 @@ const char* const syntax_text = "Syntax : wertsieb 'Datei welche die Werte enth\
 // A write that fails leaves a beginning of the demo, and the message.
 bool schreibe_demo()
 {
-    ausgabe_datei demo(demo_name, ausgabe_datei::art::eigene_datei);
+    ausgabe_datei demo(als_dateiname(demo_name), ausgabe_datei::art::eigene_datei);
     if (!demo.ist_offen()) {
         return false;
     }

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// What the run must know of an open file before it writes to it, alike on
-// Linux and Windows: its kind, how many names it has, its size, and which
-// file it is on which device.
+// What the run must know of a file before it writes to it, alike on every
+// system: its kind, how many names it has, its size, and which file it is on
+// which device. The system tells it of an open file or of a name
+// (kennung_der_datei, kennung_des_namens in betriebssystem.h).
 struct dateikennung {
     bool bekannt = false; // the system answered
     bool regulaer = false;
@@ -16,11 +17,6 @@ struct dateikennung {
     bool eindeutig = false; // device and node are known
     std::uint64_t geraet = 0;
     std::uint64_t knoten = 0;
-
-    // Nothing known.
-    dateikennung() = default;
-    // The open file's status; nothing known for a descriptor below 0.
-    explicit dateikennung(int deskriptor);
 
     // The same file: same device, same node. Character devices are never
     // taken as the same file.

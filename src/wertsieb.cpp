@@ -9,27 +9,31 @@
 
 #include "ausgabe_datei.h"
 #include "begruessung.h"
+#include "betriebssystem.h"
 #include "meldung.h"
-#include "prozess.h"
 #include "werte_sieb.h"
 #include "zeilen_leser.h"
 
 #include <unistd.h>
 
+#include <vector>
+
 int main(int argc, char* argv[])
 {
     richte_prozess_ein();
-    argv = argumente_in_utf8(argc, argv);
+    const std::vector<dateiname> namen = argumente(argc, argv);
     begruessung intro;
-    intro.startmeldung(argc);
+    intro.startmeldung(static_cast<int>(namen.size()));
 
-    if (argc < 3) {
+    if (namen.size() < 3) {
         return melde(meldung::erstellen, 1);
     }
-    if (ist_dieselbe_datei(argv[1], argv[2])) {
+    const dateiname& wertedatei = namen[1];
+    const dateiname& ausgabedatei = namen[2];
+    if (ist_dieselbe_datei(wertedatei, ausgabedatei)) {
         return melde(meldung::dieselbe_datei, 1);
     }
-    ausgabe_datei outfile(argv[2]);
+    ausgabe_datei outfile(ausgabedatei);
     if (!outfile.ist_offen()) {
         return melde(meldung::erstellen, 1);
     }
@@ -43,7 +47,7 @@ int main(int argc, char* argv[])
     if (!outfile.darf_ersetzt_werden()) {
         return melde(meldung::kein_bericht, 1);
     }
-    zeilen_leser infile(argv[1]);
+    zeilen_leser infile(wertedatei);
     if (!infile.ist_offen()) {
         return melde(meldung::oeffnen, 2);
     }

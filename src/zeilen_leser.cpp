@@ -1,35 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "zeilen_leser.h"
 
-#include "dateiname.h"
+#include "betriebssystem.h"
 
-#include <fcntl.h>
 #include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-#ifdef _WIN32
-// Binary: a carriage return reaches the line buffer as on Linux.
-constexpr int lesemodus = O_RDONLY | O_BINARY | O_NOINHERIT;
-#else
-constexpr int lesemodus = O_RDONLY | O_CLOEXEC;
-#endif
-
-} // namespace
-
 // The block is allocated once, so the memory of a run does not depend on the
 // size of the log. It is not zeroed: only what a read put there is looked
 // at, and a small log touches only the pages it fills.
-zeilen_leser::zeilen_leser(const char* name, std::size_t blockgroesse)
-    : fd_(oeffne_datei(name, lesemodus)), block_(new char[blockgroesse]), blockgroesse_(blockgroesse),
-      pos_(block_.get()), ende_(block_.get())
+zeilen_leser::zeilen_leser(const dateiname& name, std::size_t blockgroesse)
+    : fd_(oeffne_wertedatei(name)), block_(new char[blockgroesse]), blockgroesse_(blockgroesse), pos_(block_.get()),
+      ende_(block_.get())
 {
     // Linux opens a directory and fails on the first read; Windows does not
     // open it at all. Both take it as a log that cannot be read.

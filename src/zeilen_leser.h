@@ -2,6 +2,8 @@
 #ifndef WERTSIEB_ZEILEN_LESER_H
 #define WERTSIEB_ZEILEN_LESER_H
 
+#include "dateiname.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -18,7 +20,7 @@ class zeilen_leser {
 public:
     static constexpr std::size_t standard_block = std::size_t{256} * 1024;
 
-    explicit zeilen_leser(const char* name, std::size_t blockgroesse = standard_block);
+    explicit zeilen_leser(const dateiname& name, std::size_t blockgroesse = standard_block);
     ~zeilen_leser();
     zeilen_leser(const zeilen_leser&) = delete;
     zeilen_leser& operator=(const zeilen_leser&) = delete;

@@ -4,6 +4,7 @@
 // while it grows. On every system, Windows under Wine included.
 
 #include "ausgabe_datei.h"
+#include "betriebssystem.h"
 #include "verzeichnis.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,9 @@ TEST(AusgabeDatei, OneRunAtATime)
     Verzeichnis platz;
     const std::string name = (platz.pfad() / "bericht.txt").string();
     std::ofstream(name, std::ios::binary) << zeile;
+    const dateiname bericht = als_dateiname(name.c_str());
 
-    ausgabe_datei erster(name.c_str());
+    ausgabe_datei erster(bericht);
     ASSERT_TRUE(erster.ist_offen());
     ASSERT_TRUE(erster.sperre());
     // The run's own check reads the old report while the run holds it.
@@ -38,7 +40,7 @@ TEST(AusgabeDatei, OneRunAtATime)
     erster.schreibe(zeile.data(), zeile.size());
 
     {
-        ausgabe_datei zweiter(name.c_str());
+        ausgabe_datei zweiter(bericht);
         ASSERT_TRUE(zweiter.ist_offen());
         EXPECT_FALSE(zweiter.sperre());
     }
@@ -50,7 +52,7 @@ TEST(AusgabeDatei, OneRunAtATime)
     EXPECT_FALSE(erster.fehler());
 
     // Once the first run has closed it, the next may take it.
-    ausgabe_datei dritter(name.c_str());
+    ausgabe_datei dritter(bericht);
     ASSERT_TRUE(dritter.ist_offen());
     EXPECT_TRUE(dritter.sperre());
 }

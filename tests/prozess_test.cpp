@@ -3,7 +3,7 @@
 // the null device afterwards, so that no file the program opens takes its
 // number, and the open ones are left as they were.
 
-#include "prozess.h"
+#include "betriebssystem.h"
 
 #include <gtest/gtest.h>
 

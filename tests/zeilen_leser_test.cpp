@@ -3,6 +3,7 @@
 // followed, after a line too long for it, by the skip of the rest of that
 // line: after every read the same buffer bytes and the same states.
 
+#include "betriebssystem.h"
 #include "verzeichnis.h"
 #include "zeilen_leser.h"
 
@@ -42,7 +43,7 @@ void vergleiche(const fs::path& pfad, std::size_t blockgroesse, const std::strin
 {
     std::ifstream stream(pfad, std::ios::binary);
     const std::string datei = pfad.string();
-    zeilen_leser leser(datei.c_str(), blockgroesse);
+    zeilen_leser leser(als_dateiname(datei.c_str()), blockgroesse);
     ASSERT_TRUE(leser.ist_offen());
 
     // Both buffers start with the same garbage, so that leftovers show.
@@ -147,7 +148,7 @@ TEST(ZeilenLeser, NothingReadAfterTheEnd)
         std::ofstream(pfad, std::ios::binary) << anfang;
         std::ifstream stream(pfad, std::ios::binary);
         const std::string datei = pfad.string();
-        zeilen_leser leser(datei.c_str());
+        zeilen_leser leser(als_dateiname(datei.c_str()));
         char erwartet[1024];
         char gelesen[1024];
         std::memset(erwartet, 0x5A, sizeof erwartet);
@@ -174,7 +175,7 @@ TEST(ZeilenLeser, DirectoryIsAReadError)
     vergleiche(verzeichnis.pfad(), zeilen_leser::standard_block, "directory");
 #endif
     const std::string name = verzeichnis.pfad().string();
-    zeilen_leser leser(name.c_str());
+    zeilen_leser leser(als_dateiname(name.c_str()));
     EXPECT_TRUE(leser.ist_offen());
     char zeile[1024];
     leser.lies_zeile(zeile, sizeof zeile);
@@ -185,7 +186,8 @@ TEST(ZeilenLeser, DirectoryIsAReadError)
 TEST(ZeilenLeser, MissingFileIsNotOpen)
 {
     Verzeichnis verzeichnis;
-    EXPECT_FALSE(zeilen_leser((verzeichnis.pfad() / "fehlt").string().c_str()).ist_offen());
+    const std::string name = (verzeichnis.pfad() / "fehlt").string();
+    EXPECT_FALSE(zeilen_leser(als_dateiname(name.c_str())).ist_offen());
 }
 
 #ifndef _WIN32
@@ -202,7 +204,7 @@ TEST(ZeilenLeser, ClosesItsDescriptorOnce)
         int deskriptor = -1;
         int danach = -1;
         {
-            zeilen_leser leser(name.c_str());
+            zeilen_leser leser(als_dateiname(name.c_str()));
             deskriptor = leser.deskriptor();
             ASSERT_GE(deskriptor, 0) << fall;
             if (mit_schliesse) {

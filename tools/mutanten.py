@@ -10,8 +10,10 @@ of BUILD, or with --configure). A worker plants the mutant in its copy,
 rebuilds, runs the tests and restores the copy. A mutant that does not build
 is counted apart; one that builds and passes the tests survives. Comments,
 strings, character literals and preprocessor lines are never changed. Lines
-that only the Windows build compiles (inside #ifdef _WIN32, or the #else of
-#ifndef _WIN32) are planted only with --windows, and then only they.
+that only the Windows build compiles (the system file *_windows.cpp, and
+anything inside #ifdef _WIN32 or the #else of #ifndef _WIN32) are planted
+only with --windows, and then only they; the other system files' lines
+(*_posix.cpp) only without it.
 
   python3 tools/mutanten.py [--build DIR] [--jobs N] [--timeout S] [--test CMD]
                             [--sample N --seed S] [--windows] [--list] FILE...
@@ -101,11 +103,18 @@ def code_maske(text):
     return maske
 
 
-def zeilenarten(zeilen):
+# The system files: each build compiles the one for its system only.
+SYSTEMDATEI = re.compile(r"_(windows|posix)\.cpp$")
+
+
+def zeilenarten(zeilen, pfad=""):
     """Per line: 'praepro' (a preprocessor line), 'windows' (only the
     Windows build compiles it), 'andere' (only the others do) or 'alle'."""
     arten = []
-    stapel = []  # per open #if: 'windows', 'andere' or None (not about _WIN32)
+    system = SYSTEMDATEI.search(pfad)
+    # per open #if: 'windows', 'andere' or None (not about _WIN32); a system
+    # file is one such branch as a whole.
+    stapel = [{"windows": "windows", "posix": "andere"}[system.group(1)]] if system else []
     for zeile in zeilen:
         kopf = WINDOWS_MAKRO.match(zeile)
         befehl = re.match(r"^\s*#\s*(\w+)", zeile)
@@ -315,7 +324,7 @@ def mutanten_der_datei(pfad, text, windows):
     stretch of text replaced, the replacement and the operator's name."""
     maske = code_maske(text)
     zeilen = text.split("\n")
-    arten = zeilenarten(zeilen)
+    arten = zeilenarten(zeilen, pfad)
     gesucht = ("windows",) if windows else ("alle", "andere")
     anfaenge = []
     anfang = 0
