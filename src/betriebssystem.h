@@ -19,8 +19,8 @@
 //     closed is opened on the null device (where there is none, on a pipe
 //     whose other side nobody holds: reads end, writes fail, nothing
 //     blocks), so that the program's own files never take 0, 1 or 2 and no
-//     console write lands in them; when not even a pipe can be had, it stays
-//     closed;
+//     console write lands in them; when not even a pipe can be had (the
+//     system's file table full), it stays closed;
 //   - a console that goes away is a failed write, not the end of the
 //     process (Linux: the broken-pipe signal is ignored), so that the output
 //     file still gets the whole report;
@@ -28,7 +28,8 @@
 //     ends with its message (Linux: the file-size signal is ignored);
 //   - a line end on the console is one line feed (Windows: standard output
 //     is binary).
-void richte_prozess_ein();
+// False when standard output stayed closed.
+bool richte_prozess_ein();
 
 // The words of the command line, the program's name first, each as a file
 // name. Windows: taken from the wide command line, since the ANSI ones in

@@ -59,7 +59,7 @@ dateikennung kennung_aus(const struct stat& status)
 
 } // namespace
 
-void richte_prozess_ein()
+bool richte_prozess_ein()
 {
     // open() takes the lowest free descriptor: going up from 0, that is the
     // closed one.
@@ -71,6 +71,7 @@ void richte_prozess_ein()
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     // A write past the file-size limit then fails like one on a full disk.
     static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+    return !ist_geschlossen(STDOUT_FILENO);
 }
 
 std::vector<dateiname> argumente(int argc, char** argv)

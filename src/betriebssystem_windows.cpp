@@ -67,7 +67,7 @@ DWORD attribute_von(const dateiname& name)
 
 } // namespace
 
-void richte_prozess_ein()
+bool richte_prozess_ein()
 {
     // open() takes the lowest free descriptor: going up from 0, that is the
     // closed one.
@@ -80,6 +80,7 @@ void richte_prozess_ein()
     // feed, never a carriage return and a line feed. Windows has neither the
     // broken-pipe nor the file-size signal.
     static_cast<void>(::_setmode(STDOUT_FILENO, O_BINARY));
+    return !ist_geschlossen(STDOUT_FILENO);
 }
 
 std::vector<dateiname> argumente(int argc, char** argv)

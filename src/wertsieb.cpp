@@ -20,7 +20,11 @@
 
 int main(int argc, char* argv[])
 {
-    richte_prozess_ein();
+    // A console left closed would be taken by the first file the run opens,
+    // and that file would get the console's bytes too.
+    if (!richte_prozess_ein()) {
+        return 1;
+    }
     const std::vector<dateiname> namen = argumente(argc, argv);
     begruessung intro;
     intro.startmeldung(static_cast<int>(namen.size()));

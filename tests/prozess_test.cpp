@@ -55,7 +55,9 @@ Befund in_kind(const std::vector<int>& geschlossen)
     for (const int kanal : geschlossen) {
         close(kanal);
     }
-    richte_prozess_ein();
+    if (!richte_prozess_ein()) {
+        return kein_nullgeraet;
+    }
     for (int kanal = 0; kanal < 3; ++kanal) {
         struct stat jetzt {};
         const bool zu = std::find(geschlossen.begin(), geschlossen.end(), kanal) != geschlossen.end();

@@ -401,6 +401,52 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
 INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),
                          [](const testing::TestParamInfo<Systemaufruf>& info) { return std::string(info.param.name); });
 
+// Standard output closed, and neither the null device nor a pipe to be had
+// (the system's file table full for a moment): the first file the run opened
+// would take the console's descriptor and get the console's bytes, the report
+// twice. The run does not start: exit 1, the old report as it was.
+TEST(Stoerung, ClosedConsoleThatCannotBeFilled)
+{
+    if (const char* grund = ohne_strace()) {
+        GTEST_SKIP() << grund;
+    }
+    const Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", demo);
+    // Which open is the null device's: the loader's and the runtime's come
+    // first, and strace counts them all.
+    const fs::path zaehlung = platz.pfad().parent_path() / "zaehlung";
+    const std::vector<std::string> asan = {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"};
+    starte(platz.pfad(), {"log", "aus.txt"}, Start::ohne_ausgabe,
+           {"strace", "-o", zaehlung.string(), "-e", "trace=openat"}, asan);
+    std::ifstream protokoll(zaehlung);
+    int oeffnungen = 0;
+    int nullgeraet = 0;
+    for (std::string zeile; nullgeraet == 0 && std::getline(protokoll, zeile);) {
+        if (zeile.rfind("openat(", 0) == 0) {
+            ++oeffnungen;
+            if (zeile.find("\"/dev/null\"") != std::string::npos) {
+                nullgeraet = oeffnungen;
+            }
+        }
+    }
+    ASSERT_GT(nullgeraet, 0) << "the closed console was not filled from the null device";
+    fs::remove(platz.pfad() / "werte.sample");
+    fs::remove(platz.pfad() / "aus.txt");
+
+    const std::vector<std::string> strace = {"strace",
+                                             "-o",
+                                             "/dev/null",
+                                             "-e",
+                                             "trace=openat,pipe2",
+                                             "-e",
+                                             "inject=openat:error=ENFILE:when=" + std::to_string(nullgeraet),
+                                             "-e",
+                                             "inject=pipe2:error=ENFILE"};
+    pruefe_gestoerten_lauf(platz, gestriger_bericht.c_str(), Start::ohne_ausgabe, strace, asan,
+                           {"", 1, gestriger_bericht});
+    EXPECT_FALSE(fs::exists(platz.pfad() / "werte.sample"));
+}
+
 constexpr int kein_namensraum = 77;
 
 // Runs `lauf` in a child with a mount namespace of its own, so that what it
