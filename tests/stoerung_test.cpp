@@ -292,6 +292,9 @@ struct Systemaufruf {
     std::string ausgabe; // aus.txt afterwards
     Start start = Start::normal;
     const std::string* log = &demo;
+    // werte.sample before the run, if not empty, and afterwards.
+    std::string demo_alt{};
+    std::string demo_danach{};
 };
 
 void PrintTo(const Systemaufruf& fall, std::ostream* aus)
@@ -354,6 +357,12 @@ const Systemaufruf systemaufrufe[] = {
     // The demo file whose status is unknown is not written; the run goes on.
     {"demo_file_status_unknown", "werte.sample", "%fstat", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
      beispiel},
+    // A longer old demo file that cannot be cut behind the new demo is told;
+    // one of the demo's own length has nothing to cut and is not touched.
+    {"old_demo_file_cannot_be_cut", "werte.sample", "ftruncate", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
+     beispiel, Start::normal, &demo, demo + "#alt\n", demo + "#alt\n"},
+    {"old_demo_file_of_the_same_length_not_cut", "werte.sample", "ftruncate", "EIO", 1, nullptr, banner + beispiel, 0,
+     beispiel, Start::normal, &demo, demo, demo},
     // Without the null device, a closed standard descriptor is still taken
     // before the program's own files could take it: the report is not
     // written twice into the output file.
@@ -384,6 +393,9 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
     }
     const Systemaufruf& fall = GetParam();
     const Arbeitsplatz platz;
+    if (!fall.demo_alt.empty()) {
+        schreib(platz.pfad() / "werte.sample", fall.demo_alt);
+    }
     // strace knows a file by its whole path.
     const std::string datei = fall.datei.front() == '/' ? fall.datei : (platz.pfad() / fall.datei).string();
     const std::string wann = fall.wann == 0 ? "1+" : std::to_string(fall.wann);
@@ -396,6 +408,9 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
     // The leak checker of a sanitizer build cannot run under strace.
     pruefe_gestoerten_lauf(platz, fall.alt, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
                            {fall.konsole, fall.exitcode, fall.ausgabe}, *fall.log);
+    if (!fall.demo_danach.empty()) {
+        EXPECT_EQ(lies(platz.pfad() / "werte.sample"), fall.demo_danach);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),
