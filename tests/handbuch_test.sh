@@ -7,7 +7,9 @@
 # - every string of several words that a variant defines is set with its
 #   blanks (a string handed to a font macro unquoted is set word by word,
 #   without them);
-# - at 80 columns no line is longer than 80 characters, no line has a gap
+# - at 80 columns (groff's and mandoc's setting, and man's: man-db sets
+#   the page 39/40 as wide as MANWIDTH, 78 at 80) no line is longer than 80
+#   characters, no line has a gap
 #   of several blanks that the same text set on one long line has not (the
 #   gaps of justified text; the program's own blanks and a tag's indent are
 #   the same at any width), no word is hyphenated, and no bold or italic
@@ -19,7 +21,10 @@
 #   gives it), stand in the page as whole lines, at 80 columns and on long
 #   lines (a text too long for 80 columns broken only at its blanks), and
 #   in the HTML with their blanks and apostrophes;
-# - the worked example is the command and exactly what PROGRAM prints.
+# - the worked example is the command and exactly what PROGRAM prints; in
+#   the Windows variant as the command prompt shows it, with the prompt
+#   before the command and, after an empty line, the exit status as
+#   echo %ERRORLEVEL% prints it.
 # Exit 77 when groff, mandoc, lexgrog (man-db) or perl is not installed.
 #
 #   handbuch_test.sh PAGE [PROGRAM]
@@ -47,8 +52,10 @@ variante() {
 lexgrog "$seite" | grep -q ': "wertsieb - ' || fehler "lexgrog finds no name line: $(lexgrog "$seite" 2>&1)"
 
 # The program's texts, one a line, in UTF-8: each from a run of PROGRAM in
-# a fresh folder on a case that prints it. The worked example's console
-# goes to $arbeit/beispiel.txt.
+# a fresh folder on a case that prints it. The worked example as each
+# variant shows it goes to $arbeit/beispiel-linux.txt and
+# $arbeit/beispiel-windows.txt: the command, the console, and on Windows
+# the exit status.
 texte=$arbeit/texte.txt
 : > "$texte"
 if [ -n "$programm" ]; then
@@ -66,6 +73,12 @@ if [ -n "$programm" ]; then
   letzte() { grep -v '^$' | tail -n 1; } # a message: the last line
   lauf beispiel "$programm" werte.sample bericht.txt > "$arbeit/beispiel.txt"
   grep -v '^$' "$arbeit/beispiel.txt" > "$texte"
+  status=0
+  (cd "$arbeit/beispiel" && "$programm" werte.sample bericht.txt > /dev/null 2>&1) || status=$?
+  { echo '$ wertsieb werte.sample bericht.txt'; cat "$arbeit/beispiel.txt"; } > "$arbeit/beispiel-linux.txt"
+  prompt='C:\wertsieb>'
+  { echo "${prompt}wertsieb.exe werte.sample bericht.txt"; cat "$arbeit/beispiel.txt"
+    printf '\n%secho %%ERRORLEVEL%%\n%s\n' "$prompt" "$status"; } > "$arbeit/beispiel-windows.txt"
   # No arguments: the syntax text, then the message about the output file.
   lauf syntax "$programm" | sed '1,2d' | grep -v '^$' >> "$texte"
   lauf dieselbe "$programm" werte.sample werte.sample | letzte >> "$texte"
@@ -172,7 +185,7 @@ pruefe_satz() {
       push @fehler, "not set whole at 80 columns: $text" unless steht($text, @s);
     }
     if ($beispiel ne "") {
-      my @soll = ("\$ wertsieb werte.sample bericht.txt", lies($beispiel));
+      my @soll = map { my $z = $_; $z =~ s/\s+$//; $z } lies($beispiel);
       my $soll = join("\n", @soll);
       my $ist = join("\n", map { my $z = $_; $z =~ s/^\s+//; $z =~ s/\s+$//; $z } @schmal);
       push @fehler, "the worked example is not the command and its console, line for line:\n$soll"
@@ -207,8 +220,8 @@ html_text() {
     print $aus;'
 }
 
-pruefe_html() { # NAME HTML
-  local name=$1 html=$2
+pruefe_html() { # NAME HTML VARIANT
+  local name=$1 html=$2 art=$3
   if grep -q -e $'\u2019' -e '&rsquo;' -e '&#8217;' -e '&#x2019;' "$html"; then
     fehler "$name: a typographic apostrophe: $(grep -m 3 -e $'\u2019' -e '&rsquo;' -e '&#8217;' -e '&#x2019;' "$html")"
   fi
@@ -224,10 +237,10 @@ pruefe_html() { # NAME HTML
   if [ -n "$programm" ]; then
     perl -CSD -0777 -e '
       open(my $f, "<:encoding(UTF-8)", $ARGV[0]) or die; my $html = <$f>;
-      open($f, "<:encoding(UTF-8)", $ARGV[1]) or die; my $konsole = <$f>;
-      $konsole =~ s/[ \t]+$//mg;
-      exit(index($html, "\$ wertsieb werte.sample bericht.txt\n$konsole") < 0 ? 1 : 0);
-    ' "$arbeit/html.txt" "$arbeit/beispiel.txt" ||
+      open($f, "<:encoding(UTF-8)", $ARGV[1]) or die; my $beispiel = <$f>;
+      $beispiel =~ s/[ \t]+$//mg;
+      exit(index($html, $beispiel) < 0 ? 1 : 0);
+    ' "$arbeit/html.txt" "$arbeit/beispiel-$art.txt" ||
       fehler "$name: the worked example is not the command and its console, line for line"
   fi
 }
@@ -256,37 +269,41 @@ for art in linux windows; do
     geprueft=$((geprueft + 1))
   done
 
-  # The settings a reader sees: man's at MANWIDTH=80, mandoc's at 80
-  # columns, each beside the same renderer's setting on long lines.
+  # The settings a reader sees: groff's at 80 columns, man's at
+  # MANWIDTH=80 (a line length of 78), mandoc's at 80 columns, each beside
+  # the same renderer's setting on long lines.
   g=$arbeit/groff-$art
   groff -man -Tutf8 -P-c -rLL=80n -rLT=80n "$register" "$seite" > "$g.roh" 2>/dev/null
   sed 's/.\x08//g' "$g.roh" > "$g.80"
+  groff -man -Tutf8 -P-c -rLL=78n -rLT=78n "$register" "$seite" > "$g.man.roh" 2>/dev/null
+  sed 's/.\x08//g' "$g.man.roh" > "$g.man.80"
   groff -man -Tutf8 -P-cbou -rLL=1000n -rLT=1000n "$register" "$seite" > "$g.lang" 2>/dev/null
   m=$arbeit/mandoc-$art
   variante "$art" | mandoc -Tutf8 -Owidth=80 > "$m.roh"
   sed 's/.\x08//g' "$m.roh" > "$m.80"
   variante "$art" | mandoc -Tutf8 -Owidth=1000 | sed 's/.\x08//g' > "$m.lang"
   beispiel=
-  [ -z "$programm" ] || beispiel=$arbeit/beispiel.txt
+  [ -z "$programm" ] || beispiel=$arbeit/beispiel-$art.txt
   pruefe_satz "groff, $art" "$g.80" "$g.lang" "$g.roh" "$beispiel" || exit 1
+  pruefe_satz "man (MANWIDTH=80), $art" "$g.man.80" "$g.lang" "$g.man.roh" "$beispiel" || exit 1
   pruefe_satz "mandoc, $art" "$m.80" "$m.lang" "$m.roh" "$beispiel" || exit 1
 
   variante "$art" | mandoc -Thtml > "$m.html"
-  pruefe_html "mandoc -Thtml, $art" "$m.html"
+  pruefe_html "mandoc -Thtml, $art" "$m.html" "$art"
   # groff's HTML device is in the package groff, not in groff-base; the
   # Windows ZIP's manual is made with it.
   if [ -n "$groff_html" ]; then
     groff -man -Thtml "$register" "$seite" > "$g.html" 2>/dev/null
-    pruefe_html "groff -Thtml, $art" "$g.html"
+    pruefe_html "groff -Thtml, $art" "$g.html" "$art"
   fi
 done
 if [ -z "$groff_html" ]; then
   echo "SKIPPED: groff's HTML (no HTML device: the package groff is not installed, only groff-base)"
 fi
 echo "both variants: no finding of mandoc or groff, the name line found, $geprueft strings of several words set whole"
-echo "both variants, groff and mandoc: at most 80 columns, no gaps of justified text, no hyphenation, no literal broken, no typographic apostrophe and no bold italic in the HTML"
+echo "both variants, groff, man and mandoc: at most 80 columns, no gaps of justified text, no hyphenation, no literal broken, no typographic apostrophe and no bold italic in the HTML"
 if [ -n "$programm" ]; then
-  echo "the program's $(wc -l < "$texte") texts set whole at 80 columns, on long lines and in the HTML; the worked example as the program prints it"
+  echo "the program's $(wc -l < "$texte") texts set whole at 80 columns, on long lines and in the HTML; the worked example as the program prints it, on Windows in the command prompt with its exit status"
 else
   echo "SKIPPED: no PROGRAM given: the program's texts and the worked example are not compared"
 fi
