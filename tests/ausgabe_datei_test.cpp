@@ -121,4 +121,50 @@ TEST(AusgabeDatei, OwnFileThatIsAPipeWithAReaderRefused)
 }
 #endif
 
+// A report file gives its descriptor back when it is closed and when it goes,
+// and only once; also on descriptor 0 (standard input closed).
+TEST(AusgabeDatei, GivesItsDescriptorBack)
+{
+    Verzeichnis platz;
+    const std::string name = (platz.pfad() / "bericht.txt").string();
+    std::ofstream(name, std::ios::binary) << zeile;
+    const dateiname bericht = als_dateiname(name.c_str());
+    const int frei = naechster_freier(name);
+    for (const bool mit_schliesse : {false, true}) {
+        {
+            ausgabe_datei datei(bericht);
+            ASSERT_TRUE(datei.ist_offen());
+            if (mit_schliesse) {
+                datei.schliesse();
+                EXPECT_FALSE(datei.fehler());
+                EXPECT_EQ(naechster_freier(name), frei) << "schliesse";
+            }
+        }
+        EXPECT_EQ(naechster_freier(name), frei) << (mit_schliesse ? "schliesse, then the destructor" : "destructor");
+    }
+#ifndef _WIN32
+    const pid_t kind = fork();
+    if (kind == 0) {
+        ::close(STDIN_FILENO);
+        {
+            const ausgabe_datei datei(bericht);
+            if (!datei.ist_offen()) {
+                _exit(3);
+            }
+        }
+        if (naechster_freier(name) != STDIN_FILENO) {
+            _exit(1);
+        }
+        ausgabe_datei datei(bericht);
+        datei.schliesse();
+        _exit(naechster_freier(name) == STDIN_FILENO ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "on descriptor 0: 1: kept by the destructor, 2: kept by schliesse, 3: not opened";
+#endif
+}
+
 } // namespace

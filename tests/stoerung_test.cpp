@@ -318,6 +318,9 @@ const char* ohne_strace()
     return nullptr;
 }
 
+// A report exactly one byte longer than the demo file.
+const std::string bericht_der_pruefgroesse = "Zeit : " + std::string(demo.size() - 7, 'x') + "\n";
+
 // clang-format off
 const Systemaufruf systemaufrufe[] = {
     // The output's status is read once: unknown, the output is not written.
@@ -330,12 +333,21 @@ const Systemaufruf systemaufrufe[] = {
      0, beispiel},
     {"old_report_read_back_fails", "aus.txt", "read", "EIO", 1, gestriger_bericht.c_str(),
      banner + kein_bericht_fehler, 1, gestriger_bericht},
+    // One byte more than the demo is all the check reads: a report of that
+    // length is judged by its first read, and a failing read behind it
+    // changes nothing.
+    {"old_report_of_the_checked_length_read_once", "aus.txt", "read", "EIO", 2, bericht_der_pruefgroesse.c_str(),
+     banner + beispiel, 0, beispiel},
     {"old_report_cannot_be_emptied", "aus.txt", "ftruncate", "EIO", 1, gestriger_bericht.c_str(),
      banner + erstellen_fehler, 1, gestriger_bericht},
     // Interrupted calls are made again: nothing is lost.
     {"output_write_interrupted_once", "aus.txt", "write", "EINTR", 2, nullptr, banner + beispiel, 0, beispiel},
     {"log_read_interrupted_once", "log", "read", "EINTR", 1, nullptr, banner + beispiel, 0, beispiel},
     {"output_write_fails", "aus.txt", "write", "EIO", 2, nullptr, banner + beispiel + schreiben_fehler, 1,
+     beispiel.substr(0, beispiel.find('\n') + 1)},
+    // A write that takes nothing, as a file system may answer, is a failed
+    // one: retried, it could go on for ever.
+    {"output_write_takes_nothing", "aus.txt", "write", "retval=0", 2, nullptr, banner + beispiel + schreiben_fehler, 1,
      beispiel.substr(0, beispiel.find('\n') + 1)},
     // A log that gives not even its first bytes leaves the old report; one
     // that fails later leaves the report so far.
@@ -399,12 +411,18 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
     // strace knows a file by its whole path.
     const std::string datei = fall.datei.front() == '/' ? fall.datei : (platz.pfad() / fall.datei).string();
     const std::string wann = fall.wann == 0 ? "1+" : std::to_string(fall.wann);
-    const std::vector<std::string> strace = {
-        "strace", "-f",
-        "-o",     "/dev/null",
-        "-P",     datei,
-        "-e",     "trace=" + fall.aufruf,
-        "-e",     "inject=" + fall.aufruf + ":error=" + fall.fehler + ":when=" + wann};
+    const std::vector<std::string> strace = {"strace",
+                                             "-f",
+                                             "-o",
+                                             "/dev/null",
+                                             "-P",
+                                             datei,
+                                             "-e",
+                                             "trace=" + fall.aufruf,
+                                             "-e",
+                                             "inject=" + fall.aufruf +
+                                                 (fall.fehler.rfind("retval=", 0) == 0 ? ":" : ":error=") +
+                                                 fall.fehler + ":when=" + wann};
     // The leak checker of a sanitizer build cannot run under strace.
     pruefe_gestoerten_lauf(platz, fall.alt, fall.start, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
                            {fall.konsole, fall.exitcode, fall.ausgabe}, *fall.log);
@@ -460,6 +478,31 @@ TEST(Stoerung, ClosedConsoleThatCannotBeFilled)
     pruefe_gestoerten_lauf(platz, gestriger_bericht.c_str(), Start::ohne_ausgabe, strace, asan,
                            {"", 1, gestriger_bericht});
     EXPECT_FALSE(fs::exists(platz.pfad() / "werte.sample"));
+}
+
+// A write that takes nothing after an interrupted read: the interruption's
+// errno is still set, and the write is a failure all the same.
+TEST(Stoerung, WriteTakingNothingAfterAnInterruptedRead)
+{
+    if (const char* grund = ohne_strace()) {
+        GTEST_SKIP() << grund;
+    }
+    const Arbeitsplatz platz;
+    const std::vector<std::string> strace = {"strace",
+                                             "-o",
+                                             "/dev/null",
+                                             "-P",
+                                             (platz.pfad() / "log").string(),
+                                             "-P",
+                                             (platz.pfad() / "aus.txt").string(),
+                                             "-e",
+                                             "trace=read,write",
+                                             "-e",
+                                             "inject=read:error=EINTR:when=1",
+                                             "-e",
+                                             "inject=write:retval=0:when=1"};
+    pruefe_gestoerten_lauf(platz, nullptr, Start::normal, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
+                           {banner + beispiel + schreiben_fehler, 1, ""});
 }
 
 constexpr int kein_namensraum = 77;
