@@ -131,14 +131,21 @@ TEST(AusgabeDatei, GivesItsDescriptorBack)
     const dateiname bericht = als_dateiname(name.c_str());
     const int frei = naechster_freier(name);
     for (const bool mit_schliesse : {false, true}) {
+        int danach = -1;
         {
             ausgabe_datei datei(bericht);
             ASSERT_TRUE(datei.ist_offen());
             if (mit_schliesse) {
                 datei.schliesse();
                 EXPECT_FALSE(datei.fehler());
-                EXPECT_EQ(naechster_freier(name), frei) << "schliesse";
+                // The number just given back, taken by another file.
+                danach = ::open(name.c_str(), O_RDONLY);
+                EXPECT_EQ(danach, frei) << "schliesse";
             }
+        }
+        if (mit_schliesse) {
+            EXPECT_NE(::lseek(danach, 0, SEEK_CUR), -1) << "closed twice: the other file's descriptor is gone";
+            ::close(danach);
         }
         EXPECT_EQ(naechster_freier(name), frei) << (mit_schliesse ? "schliesse, then the destructor" : "destructor");
     }
