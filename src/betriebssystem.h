@@ -18,9 +18,12 @@
 //   - a standard descriptor (input, output, error) that the caller left
 //     closed is opened on the null device (where there is none, on a pipe
 //     whose other side nobody holds: reads end, writes fail, nothing
-//     blocks), so that the program's own files never take 0, 1 or 2 and no
+//     blocks), so that the program's own files do not take 0, 1 or 2 and no
 //     console write lands in them; when not even a pipe can be had (the
-//     system's file table full), it stays closed;
+//     system's file table full), it stays closed, and a file of the run may
+//     take its number (and a later one's null device the number of an
+//     earlier one): harmless for input and error, which the run never
+//     writes, and for output the run does not start;
 //   - a console that goes away is a failed write, not the end of the
 //     process (Linux: the broken-pipe signal is ignored), so that the output
 //     file still gets the whole report;
