@@ -30,7 +30,8 @@ grep -q "Durchflussz&auml;hlers" "$html" || fehler "the manual is not German HTM
 # The record keeps its columns, the columns are named, and the manual names
 # Windows's files, no Linux path.
 grep -q "<pre[^>]*>     16/11/2005           15:25:31            0004.718</pre>" "$html" || fehler "record example"
-grep -q "46&ndash;49 und die Tausendstel in 51&ndash;53" "$html" || fehler "the columns"
+# groff's HTML breaks lines where it likes: the sentence is looked for across them.
+tr '\n' ' ' < "$html" | grep -q "46&ndash;49 und die Tausendstel in 51&ndash;53" || fehler "the columns"
 grep -q "<h2>WINDOWS" "$html" || fehler "no Windows section"
 ! grep -E "/dev/|/usr/|ulimit" "$html" || fehler "a Linux path in the Windows manual"
 for beispiel in bericht_zu_csv.awk bericht.gp; do
