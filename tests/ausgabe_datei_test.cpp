@@ -91,7 +91,7 @@ TEST(AusgabeDatei, OwnFileWithASecondNameRefusedWhole)
         EXPECT_EQ(naechster_freier(name), frei) << "the refused file's descriptor is still open";
     }
     EXPECT_EQ(lies(name), "fremd\n");
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(WERTSIEB_EMULIERT)
     const pid_t kind = fork();
     if (kind == 0) {
         ::close(STDIN_FILENO);
@@ -149,7 +149,7 @@ TEST(AusgabeDatei, GivesItsDescriptorBack)
         }
         EXPECT_EQ(naechster_freier(name), frei) << (mit_schliesse ? "schliesse, then the destructor" : "destructor");
     }
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(WERTSIEB_EMULIERT)
     const pid_t kind = fork();
     if (kind == 0) {
         ::close(STDIN_FILENO);
