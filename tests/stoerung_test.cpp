@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -434,6 +435,26 @@ TEST_P(Systemaufrufe, EndAsTheyMust)
 INSTANTIATE_TEST_SUITE_P(Tabelle, Systemaufrufe, testing::ValuesIn(systemaufrufe),
                          [](const testing::TestParamInfo<Systemaufruf>& info) { return std::string(info.param.name); });
 
+// Which open of a run with `start` is the null device's: the loader's and
+// the runtime's come first, and strace counts them all. 0: none.
+int oeffnung_des_nullgeraets(const Arbeitsplatz& platz, Start start)
+{
+    const fs::path zaehlung = platz.pfad().parent_path() / "zaehlung";
+    starte(platz.pfad(), {"log", "aus.txt"}, start, {"strace", "-o", zaehlung.string(), "-e", "trace=openat"},
+           {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"});
+    std::ifstream protokoll(zaehlung);
+    int oeffnungen = 0;
+    for (std::string zeile; std::getline(protokoll, zeile);) {
+        if (zeile.rfind("openat(", 0) == 0) {
+            ++oeffnungen;
+            if (zeile.find("\"/dev/null\"") != std::string::npos) {
+                return oeffnungen;
+            }
+        }
+    }
+    return 0;
+}
+
 // Standard output closed, and neither the null device nor a pipe to be had
 // (the system's file table full for a moment): the first file the run opened
 // would take the console's descriptor and get the console's bytes, the report
@@ -445,24 +466,9 @@ TEST(Stoerung, ClosedConsoleThatCannotBeFilled)
     }
     const Arbeitsplatz platz;
     schreib(platz.pfad() / "log", demo);
-    // Which open is the null device's: the loader's and the runtime's come
-    // first, and strace counts them all.
-    const fs::path zaehlung = platz.pfad().parent_path() / "zaehlung";
-    const std::vector<std::string> asan = {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"};
-    starte(platz.pfad(), {"log", "aus.txt"}, Start::ohne_ausgabe,
-           {"strace", "-o", zaehlung.string(), "-e", "trace=openat"}, asan);
-    std::ifstream protokoll(zaehlung);
-    int oeffnungen = 0;
-    int nullgeraet = 0;
-    for (std::string zeile; nullgeraet == 0 && std::getline(protokoll, zeile);) {
-        if (zeile.rfind("openat(", 0) == 0) {
-            ++oeffnungen;
-            if (zeile.find("\"/dev/null\"") != std::string::npos) {
-                nullgeraet = oeffnungen;
-            }
-        }
-    }
+    const int nullgeraet = oeffnung_des_nullgeraets(platz, Start::ohne_ausgabe);
     ASSERT_GT(nullgeraet, 0) << "the closed console was not filled from the null device";
+    const std::vector<std::string> asan = {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"};
     fs::remove(platz.pfad() / "werte.sample");
     fs::remove(platz.pfad() / "aus.txt");
 
@@ -504,6 +510,91 @@ TEST(Stoerung, WriteTakingNothingAfterAnInterruptedRead)
     pruefe_gestoerten_lauf(platz, nullptr, Start::normal, strace, {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"},
                            {banner + beispiel + schreiben_fehler, 1, ""});
 }
+
+// What a run leaves alone, seen in its system calls: the same-file check
+// looks the log's name up only when the output is a file on a disk (a look
+// at a log on a stalled mount can hang before any message), and setting up
+// the console fills only a closed descriptor and closes no descriptor but
+// the pipe's other end. `da` is a line the trace must hold (so the trace
+// shows the calls in question), `nie` one it must not.
+struct Spur {
+    const char* name;
+    Start start;
+    const char* ausgabe;      // the output's name
+    const char* alt;          // what aus.txt held before, or nullptr: no such file
+    bool ohne_nullgeraet;     // the null device's first open fails
+    std::string einspritzung; // another call strace makes fail, or empty
+    const char* da;
+    const char* nie;
+    int exitcode;
+};
+
+void PrintTo(const Spur& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+const char* const sucht_log = R"(stat[^(]*\(.*"log")";
+
+// clang-format off
+const Spur spuren[] = {
+    {"log_name_looked_up_beside_an_old_report", Start::normal, "aus.txt", gestriger_bericht.c_str(), false, "",
+     sucht_log, nullptr, 0},
+    {"log_name_not_looked_up_for_a_new_output", Start::normal, "aus.txt", nullptr, false, "",
+     R"(^openat\(AT_FDCWD, "log")", sucht_log, 0},
+    {"log_name_not_looked_up_for_the_null_device", Start::normal, "/dev/null", nullptr, false, "",
+     R"(^openat\(AT_FDCWD, "log")", sucht_log, 0},
+    {"console_pipe_closes_only_its_other_end", Start::ohne_ausgabe, "aus.txt", nullptr, true, "",
+     R"(^pipe2\(\[1, )", R"(^close\(0\))", 0},
+    // A look at a descriptor that fails for another reason than its being
+    // closed (a sandbox that refuses the call) leaves it as it is.
+    {"console_look_refused", Start::normal, "aus.txt", nullptr, false, "fcntl:error=EPERM",
+     R"(^fcntl\(1, F_GETFD\).*EPERM)", R"("/dev/null")", 0},
+    // A pipe call that reports success and gives no ends: nothing to close.
+    {"pipe_without_ends_closes_nothing", Start::ohne_ausgabe, "aus.txt", nullptr, true, "pipe2:retval=0",
+     R"(^pipe2\(.*INJECTED)", R"(^close\(0\))", 1},
+};
+// clang-format on
+
+class Spuren : public testing::TestWithParam<Spur> {};
+
+TEST_P(Spuren, ShowNothingTheRunNeedNotDo)
+{
+    if (const char* grund = ohne_strace()) {
+        GTEST_SKIP() << grund;
+    }
+    const Spur& fall = GetParam();
+    const Arbeitsplatz platz;
+    schreib(platz.pfad() / "log", demo);
+    std::vector<std::string> strace = {"strace", "-o", (platz.pfad().parent_path() / "spur").string()};
+    if (fall.ohne_nullgeraet) {
+        const int nullgeraet = oeffnung_des_nullgeraets(platz, fall.start);
+        ASSERT_GT(nullgeraet, 0) << "the closed console was not filled from the null device";
+        fs::remove(platz.pfad() / "werte.sample");
+        fs::remove(platz.pfad() / "aus.txt");
+        strace.insert(strace.end(), {"-e", "inject=openat:error=ENOENT:when=" + std::to_string(nullgeraet)});
+    }
+    if (!fall.einspritzung.empty()) {
+        strace.insert(strace.end(), {"-e", "inject=" + fall.einspritzung});
+    }
+    if (fall.alt != nullptr) {
+        schreib(platz.pfad() / "aus.txt", fall.alt);
+    }
+    const Lauf lauf = starte(platz.pfad(), {"log", fall.ausgabe}, fall.start, strace,
+                             {"ASAN_OPTIONS=abort_on_error=1:detect_leaks=0"});
+    EXPECT_EQ(lauf.exitcode, fall.exitcode);
+    const std::string spur = lies(platz.pfad().parent_path() / "spur");
+    std::istringstream zeilen(spur);
+    bool da = false;
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+        da = da || std::regex_search(zeile, std::regex(fall.da));
+        EXPECT_TRUE(fall.nie == nullptr || !std::regex_search(zeile, std::regex(fall.nie))) << zeile;
+    }
+    EXPECT_TRUE(da) << "no line like " << fall.da << " in\n" << spur;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabelle, Spuren, testing::ValuesIn(spuren),
+                         [](const testing::TestParamInfo<Spur>& info) { return std::string(info.param.name); });
 
 constexpr int kein_namensraum = 77;
 
