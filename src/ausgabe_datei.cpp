@@ -128,8 +128,10 @@ void ausgabe_datei::schliesse()
 bool ist_dieselbe_datei(const dateiname& wertedatei, const dateiname& ausgabedatei)
 {
     // By name, before anything is opened: a named pipe given twice would
-    // wait for itself. The log's name is not looked at when the output is
-    // no file of a disk, or a device (/dev/null may be both).
+    // wait for itself. The log's name is looked at only when the output is
+    // a file on a disk: a name that does not exist yet is not the log,
+    // /dev/null may be both, and a look at a log on a stalled mount would
+    // hang before any message.
     const dateikennung ausgabe = kennung_des_namens(ausgabedatei);
     return ausgabe.eindeutig && !ausgabe.zeichengeraet && ausgabe.ist_dieselbe_wie(kennung_des_namens(wertedatei));
 }
