@@ -449,7 +449,8 @@ def lies_urteile(pfad):
          FILE[#N]: the line as it stands
            -> the line as changed
            KIND: reason
-    KIND is equivalent, exotic or windows; #N picks the N-th of equal lines."""
+    KIND is equivalent, exotic, windows or sanitizer; #N picks the N-th of
+    equal lines."""
     urteile = []
     if not os.path.exists(pfad):
         return urteile
@@ -463,7 +464,7 @@ def lies_urteile(pfad):
             continue
         kopf = re.match(r"^(\S+?)(?:#(\d+))?: (.*)$", zeile)
         pfeil = re.match(r"^\s+-> ?(.*)$", zeilen[i + 1]) if i + 1 < len(zeilen) else None
-        grund = re.match(r"^\s+(equivalent|exotic|windows): (.+)$", zeilen[i + 2]) if i + 2 < len(zeilen) else None
+        grund = re.match(r"^\s+(equivalent|exotic|windows|sanitizer): (.+)$", zeilen[i + 2]) if i + 2 < len(zeilen) else None
         if not (kopf and pfeil and grund):
             sys.exit(f"{pfad}:{i + 1}: expected 'FILE: line', '  -> changed line', '  KIND: reason'")
         urteile.append({"file": kopf.group(1), "occurrence": int(kopf.group(2)) if kopf.group(2) else None,
@@ -578,6 +579,8 @@ class Arbeiter:
         self.dateien = dateien
         self.geaendert = {}  # file -> original text, while a mutant is planted
         self.umgebung = dict(os.environ, GTEST_FAIL_FAST="1")
+        if args.sanitizer:
+            self.umgebung.update(ASAN_OPTIONS="abort_on_error=1:detect_leaks=1")
         if args.windows:
             self.umgebung.update(WINEPREFIX=os.path.join(self.bau, "wine"), WINEDEBUG="-all")
         self.jobs = max(1, 2 // args.jobs)
@@ -614,6 +617,8 @@ class Arbeiter:
                 befehl = self.platzhalter(self.args.configure)
             else:
                 optionen = cache_optionen(self.args.build, self.baum, self.quelle)
+                if self.args.sanitizer:
+                    optionen.append("-DWERTSIEB_SANITIZE:BOOL=ON")
                 befehl = shlex.join(["cmake", "-S", self.quelle, "-B", self.bau] + optionen)
             if lauf(befehl, 900, log, self.umgebung) != "ok":
                 sys.exit(f"worker {self.nummer}: configure failed, see {log}")
@@ -721,7 +726,7 @@ def zusammenfassung(mutanten, ergebnisse, urteile):
         e = ergebnisse.get(schluessel(m))
         z = zaehler.setdefault(m["file"], {"planted": 0, "did not compile": 0, "killed": 0, "survived": 0,
                                            "same object code": 0, "equivalent": 0, "exotic": 0, "windows": 0,
-                                           "not yet": 0})
+                                           "sanitizer": 0, "not yet": 0})
         if not e:
             z["not yet"] += 1
             nicht_geplant += 1
@@ -759,6 +764,9 @@ def main():
     teiler.add_argument("--sample", type=int, default=0, help="plant N mutants chosen at random")
     teiler.add_argument("--seed", type=int, default=1)
     teiler.add_argument("--windows", action="store_true", help="only the lines that only Windows compiles")
+    teiler.add_argument("--sanitizer", action="store_true",
+                        help="only the survivors judged 'sanitizer', in sanitizer builds (WERTSIEB_SANITIZE=ON) below "
+                             "BUILD/mutanten-san: each must be killed there")
     teiler.add_argument("--timeout", type=int, default=120, help="seconds for the test command of one mutant")
     teiler.add_argument("--again", action="store_true", help="plant every mutant, also those recorded")
     teiler.add_argument("--judged", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
@@ -775,12 +783,17 @@ def main():
         with open(os.path.join(baum, relativ), encoding="latin-1", newline="") as f:
             texte[relativ] = f.read()
         alle.extend(mutanten_der_datei(relativ, texte[relativ], args.windows))
+    if args.sanitizer:
+        # Their judgment says a sanitizer shows them: here it must, so the
+        # judgment excuses nothing.
+        alle = [m for m in alle if (urteil_fuer(urteile, m) or {}).get("kind") == "sanitizer"]
+        urteile = [u for u in urteile if u["kind"] != "sanitizer"]
     auswahl = alle
     if args.sample and args.sample < len(alle):
         reihenfolge = {id(m): i for i, m in enumerate(alle)}
         auswahl = sorted(random.Random(args.seed).sample(alle, args.sample), key=lambda m: reihenfolge[id(m)])
 
-    ordner = os.path.join(args.build, "mutanten")
+    ordner = os.path.join(args.build, "mutanten-san" if args.sanitizer else "mutanten")
     ergebnisdatei = os.path.join(ordner, "ergebnis.jsonl")
     ergebnisse = {}
     if os.path.exists(ergebnisdatei):
@@ -878,13 +891,13 @@ def main():
         print(text, file=sys.stderr)
 
     # The list as it stands now: judgments written during the run count.
-    urteile = lies_urteile(args.judged)
+    urteile = [u for u in lies_urteile(args.judged) if not (args.sanitizer and u["kind"] == "sanitizer")]
     zaehler, offen, nicht_geplant = zusammenfassung(auswahl, ergebnisse, urteile)
     print(f"\n{round(time.time() - beginn)} s. file: planted / did not compile / same object code / killed / "
-          f"survived / judged equivalent, exotic, windows / not yet planted")
+          f"survived / judged equivalent, exotic, windows, sanitizer / not yet planted")
     for pfad, z in zaehler.items():
         print(f"  {pfad}: {z['planted']} / {z['did not compile']} / {z['same object code']} / {z['killed']} / "
-              f"{z['survived']} / {z['equivalent']}, {z['exotic']}, {z['windows']} / {z['not yet']}")
+              f"{z['survived']} / {z['equivalent']}, {z['exotic']}, {z['windows']}, {z['sanitizer']} / {z['not yet']}")
     if offen:
         print("\nsurvivors not judged:")
         for e in offen:
