@@ -544,6 +544,10 @@ const Spur spuren[] = {
      R"(^openat\(AT_FDCWD, "log")", sucht_log, 0},
     {"log_name_not_looked_up_for_the_null_device", Start::normal, "/dev/null", nullptr, false, "",
      R"(^openat\(AT_FDCWD, "log")", sucht_log, 0},
+    // The null device that takes a closed standard input is descriptor 0, a
+    // success: no pipe.
+    {"null_device_on_descriptor_0_is_enough", Start::ohne_eingabe, "aus.txt", nullptr, false, "",
+     R"(^openat\(AT_FDCWD, "/dev/null", O_RDWR\) += 0$)", R"(^pipe)", 0},
     {"console_pipe_closes_only_its_other_end", Start::ohne_ausgabe, "aus.txt", nullptr, true, "",
      R"(^pipe2\(\[1, )", R"(^close\(0\))", 0},
     // A look at a descriptor that fails for another reason than its being
