@@ -370,6 +370,10 @@ const Systemaufruf systemaufrufe[] = {
     // The demo file whose status is unknown is not written; the run goes on.
     {"demo_file_status_unknown", "werte.sample", "%fstat", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
      beispiel},
+    // A demo file whose last close fails (a write the disk refused late) is
+    // told as one that could not be written.
+    {"demo_file_close_fails", "werte.sample", "close", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
+     beispiel},
     // A longer old demo file that cannot be cut behind the new demo is told;
     // one of the demo's own length has nothing to cut and is not touched.
     {"old_demo_file_cannot_be_cut", "werte.sample", "ftruncate", "EIO", 1, nullptr, banner + demo_fehler + beispiel, 0,
