@@ -291,4 +291,20 @@ TEST(Einzelwerte, EveryByteBesideTheDigitsInEveryField)
     }
 }
 
+// A field of blanks only, with a sign and digits right behind it: the sign
+// belongs to what follows, and the field is 0.
+TEST(Einzelwerte, SignBehindABlankFieldIsNotItsOwn)
+{
+    for (const Feld& feld : felder) {
+        for (const char vorzeichen : {'+', '-'}) {
+            char zeile[1024] = {};
+            std::memcpy(zeile, demo_satz.c_str(), demo_satz.size() + 1);
+            std::memset(zeile + feld.anfang, ' ', feld.breite);
+            zeile[feld.anfang + feld.breite] = vorzeichen;
+            zeile[feld.anfang + feld.breite + 1] = '7';
+            pruefe_gegen_atoi(zeile, std::string(feld.name) + " blank, then " + vorzeichen);
+        }
+    }
+}
+
 } // namespace
