@@ -199,6 +199,8 @@ dateikennung kennung_des_namens(const dateiname& name)
     if (::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info) != 0) {
         kennung.bekannt = true;
         kennung.regulaer = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        // A file on a disk is no device, whatever the default says.
+        kennung.zeichengeraet = false;
         kennung.namen = info.nNumberOfLinks;
         kennung.groesse = static_cast<std::int64_t>((std::uint64_t{info.nFileSizeHigh} << 32U) | info.nFileSizeLow);
         kennung.eindeutig = true;

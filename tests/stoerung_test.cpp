@@ -319,6 +319,12 @@ const char* ohne_strace()
     return nullptr;
 }
 
+// A log of more than one read block (256 KiB), and the report of the lines
+// that lie whole in its first block.
+const std::string grosses_log = langes_log(6000);
+const std::string bericht_des_ersten_blocks =
+    referenz::berichte(grosses_log.substr(0, grosses_log.rfind('\n', std::size_t{256} * 1024 - 1) + 1));
+
 // A report exactly one byte longer than the demo file.
 const std::string bericht_der_pruefgroesse = "Zeit : " + std::string(demo.size() - 7, 'x') + "\n";
 
@@ -355,6 +361,10 @@ const Systemaufruf systemaufrufe[] = {
     {"log_first_read_fails", "log", "read", "EIO", 1, gestriger_bericht.c_str(), banner + lesen_fehler, 2, gestriger_bericht},
     {"log_read_fails_at_its_end", "log", "read", "EIO", 2, gestriger_bericht.c_str(),
      banner + beispiel + lesen_fehler, 2, beispiel},
+    // The log is read in blocks of 256 KiB: a read that fails behind the
+    // first leaves the report of the lines whole in it.
+    {"log_read_fails_behind_its_first_block", "log", "read", "EIO", 2, nullptr,
+     banner + bericht_des_ersten_blocks + lesen_fehler, 2, bericht_des_ersten_blocks, Start::normal, &grosses_log},
     // The last close of the report says whether it reached the disk.
     {"output_close_fails", "aus.txt", "close", "EIO", 1, nullptr, banner + beispiel + schreiben_fehler, 1, beispiel},
     {"output_close_fails_after_read_back", "aus.txt", "close", "EIO", 2, gestriger_bericht.c_str(),
@@ -519,8 +529,10 @@ TEST(Stoerung, WriteTakingNothingAfterAnInterruptedRead)
 // looks the log's name up only when the output is a file on a disk (a look
 // at a log on a stalled mount can hang before any message), and setting up
 // the console fills only a closed descriptor and closes no descriptor but
-// the pipe's other end. `da` is a line the trace must hold (so the trace
-// shows the calls in question), `nie` one it must not.
+// the pipe's other end; a log is closed before the last message is written
+// (a named pipe as the log has no reader left then). `da` is a line the
+// trace must hold (so the trace shows the calls in question), `nie` one it
+// must not, and `danach` one that must come after the first `da`.
 struct Spur {
     const char* name;
     Start start;
@@ -531,6 +543,8 @@ struct Spur {
     const char* da;
     const char* nie;
     int exitcode;
+    bool pfade = false; // descriptors shown with their paths (strace -y)
+    const char* danach = nullptr;
 };
 
 void PrintTo(const Spur& fall, std::ostream* aus)
@@ -558,6 +572,11 @@ const Spur spuren[] = {
     // closed (a sandbox that refuses the call) leaves it as it is.
     {"console_look_refused", Start::normal, "aus.txt", nullptr, false, "fcntl:error=EPERM",
      R"(^fcntl\(1, F_GETFD\).*EPERM)", R"("/dev/null")", 0},
+    // A pipe call that fails leaves nothing to close.
+    {"failed_pipe_closes_nothing", Start::ohne_ausgabe, "aus.txt", nullptr, true, "pipe2:error=ENFILE",
+     R"(^pipe2\(.*ENFILE)", R"(^close\(-)", 1},
+    {"log_closed_before_the_message", Start::normal, "/dev/full", nullptr, false, "", R"(^close\([0-9]+<[^>]*/log>\))",
+     nullptr, 1, true, R"(^write\(1<.*Fehler beim Schreiben)"},
     // A pipe call that reports success and gives no ends: nothing to close.
     {"pipe_without_ends_closes_nothing", Start::ohne_ausgabe, "aus.txt", nullptr, true, "pipe2:retval=0",
      R"(^pipe2\(.*INJECTED)", R"(^close\(0\))", 1},
@@ -575,6 +594,9 @@ TEST_P(Spuren, ShowNothingTheRunNeedNotDo)
     const Arbeitsplatz platz;
     schreib(platz.pfad() / "log", demo);
     std::vector<std::string> strace = {"strace", "-o", (platz.pfad().parent_path() / "spur").string()};
+    if (fall.pfade) {
+        strace.emplace_back("-y");
+    }
     if (fall.ohne_nullgeraet) {
         const int nullgeraet = oeffnung_des_nullgeraets(platz, fall.start);
         ASSERT_GT(nullgeraet, 0) << "the closed console was not filled from the null device";
@@ -594,11 +616,18 @@ TEST_P(Spuren, ShowNothingTheRunNeedNotDo)
     const std::string spur = lies(platz.pfad().parent_path() / "spur");
     std::istringstream zeilen(spur);
     bool da = false;
+    bool danach_vor_da = false;
     for (std::string zeile; std::getline(zeilen, zeile);) {
+        danach_vor_da =
+            danach_vor_da || (!da && fall.danach != nullptr && std::regex_search(zeile, std::regex(fall.danach)));
         da = da || std::regex_search(zeile, std::regex(fall.da));
         EXPECT_TRUE(fall.nie == nullptr || !std::regex_search(zeile, std::regex(fall.nie))) << zeile;
     }
     EXPECT_TRUE(da) << "no line like " << fall.da << " in\n" << spur;
+    EXPECT_TRUE(fall.danach == nullptr || std::regex_search(spur, std::regex(fall.danach, std::regex::multiline)))
+        << "no line like " << fall.danach;
+    EXPECT_FALSE(danach_vor_da) << "a line like " << fall.danach << " before the first like " << fall.da << " in\n"
+                                << spur;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tabelle, Spuren, testing::ValuesIn(spuren),

@@ -525,6 +525,14 @@ const std::string tiefer_ordner = [] {
 }();
 const std::string kyrillischer_bericht = unicode_ordner + "/\u0421\u0447\u0451\u0442\u0447\u0438\u043a.txt";
 
+// So many words behind the two names that the memory for them is a block of
+// its own: a write before its start would hit no other allocation's memory.
+const std::vector<std::string> tausende_argumente = [] {
+    std::vector<std::string> argumente = {"werte.sample", "aus.txt"};
+    argumente.insert(argumente.end(), 5000, "x");
+    return argumente;
+}();
+
 // clang-format off
 const Fall aufrufe[] = {
     {"worked_example", {"werte.sample", "aus.txt"}, {}, banner + beispiel, 0, {{"aus.txt", beispiel}}},
@@ -533,6 +541,7 @@ const Fall aufrufe[] = {
     {"no_arguments", {}, {}, banner + syntax + erstellen_fehler, 1, {}},
     {"one_argument", {"werte.sample"}, {}, banner + syntax + erstellen_fehler, 1, {}},
     {"three_arguments", {"werte.sample", "aus.txt", "mehr"}, {}, banner + syntax + beispiel, 0, {{"aus.txt", beispiel}}},
+    {"thousands_of_arguments", tausende_argumente, {}, banner + syntax + beispiel, 0, {{"aus.txt", beispiel}}},
     {"old_demo_replaced", {"werte.sample", "aus.txt"}, {{"werte.sample", "alt\n"}}, banner + beispiel, 0,
      {{"aus.txt", beispiel}}},
     // The demo goes over the old bytes; what a longer old file held behind
