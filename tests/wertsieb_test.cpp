@@ -89,6 +89,8 @@ struct Fall {
     // The command line behind the program's name, handed to Windows letter
     // for letter by the launcher rohstart.exe, in place of `argumente`.
     std::u16string roh{};
+    // With `roh`: the standard descriptor that the launcher gives no handle.
+    int ohne_griff = -1;
 };
 
 const char* const kein_dev_full = "Windows has no /dev/full";
@@ -437,6 +439,9 @@ void pruefe(const Fall& fall)
         ASSERT_TRUE(fs::exists(rohstart)) << "the launcher of raw command lines is built with the Windows tests";
         befehl = starter();
         befehl.push_back(rohstart.string());
+        if (fall.ohne_griff >= 0) {
+            befehl.push_back("ohne=" + std::to_string(fall.ohne_griff));
+        }
         befehl.push_back(roher_aufruf(fall.roh));
     }
     Lauf lauf = fall.daneben != nullptr
@@ -878,6 +883,7 @@ struct Windowsfall {
     std::string konsole;
     int exitcode;
     std::vector<Erwartung> nachher;
+    int ohne_griff = -1; // with `roh`: the standard descriptor started without a handle
 };
 
 void PrintTo(const Windowsfall& fall, std::ostream* aus)
@@ -924,6 +930,14 @@ const Windowsfall windowsfaelle[] = {
      {{"aus" + ersatzzeichen + ".txt", "", Art::fehlt}}},
     {"lone_surrogate_in_log_name", {}, u"\xD800.log aus.txt", {{ersatzzeichen + ".log", demo}},
      banner + oeffnen_fehler, 2, {{"aus.txt", ""}, {ersatzzeichen + ".log", demo}}},
+    // Started without a console (a scheduled task): a standard descriptor
+    // without a handle is no closed one, and the report is whole.
+    {"stdin_without_handle", {}, u"log aus.txt", {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}}, 0},
+    {"stdout_without_handle", {}, u"log aus.txt", {log_mit_einem_satz}, "", 0,
+     {{"aus.txt", bericht_eines_satzes}}, 1},
+    {"stderr_without_handle", {}, u"log aus.txt", {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
+     {{"aus.txt", bericht_eines_satzes}}, 2},
 };
 // clang-format on
 
@@ -934,6 +948,7 @@ TEST_P(Windows, ExactBytes)
     Fall lauf{fall.name, fall.argumente, fall.vorher, fall.konsole, fall.exitcode, fall.nachher};
     lauf.nur_windows = "Windows's names and command line";
     lauf.roh = fall.roh;
+    lauf.ohne_griff = fall.ohne_griff;
     pruefe(lauf);
 }
 INSTANTIATE_TEST_SUITE_P(Tabelle, Windows, testing::ValuesIn(windowsfaelle),
