@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The process set-up on Windows: a standard descriptor that is closed in the
+// The process on Windows: the command line's words, and the set-up: a standard descriptor that is closed in the
 // C runtime's table takes the null device, or, where NUL cannot be opened, one
 // end of a pipe whose other end is closed; the open ones stay as they were.
 // The C runtime gives every standard descriptor a handle (or "no console") at
 // start, so the test closes one itself. NUL and the pipe are refused by
 // pointing the program's import of the runtime's _open and _pipe at a stand-in
-// for the case.
+// for the case; the command line and its split are handed in alike.
 
 #include "betriebssystem.h"
 
@@ -25,6 +25,8 @@
 extern "C" {
 extern int (*__imp__open)(const char*, int, ...);
 extern int (*__imp__pipe)(int*, unsigned, int);
+extern LPWSTR(WINAPI* __imp_GetCommandLineW)();
+extern LPWSTR*(WINAPI* __imp_CommandLineToArgvW)(LPCWSTR, int*);
 }
 
 namespace {
@@ -182,6 +184,48 @@ TEST_P(Einrichtung, PipeWithoutEndsClosesNothing)
     const Befund befund = nach_einrichtung(kanal);
     EXPECT_EQ(befund.griff[kanal], -1);
     andere_unveraendert(befund, kanal);
+}
+
+// A command line as no shell passes it: a word in quotes with a letter
+// outside every code page, and a lone surrogate, which is no Unicode.
+wchar_t befehlszeile[] = L"wertsieb.exe \"z\u00E4hler \u20AC.log\" aus\xD800.txt";
+
+LPWSTR WINAPI gegebene_befehlszeile()
+{
+    return befehlszeile;
+}
+
+LPWSTR* WINAPI keine_zerlegung(LPCWSTR, int*)
+{
+    return nullptr;
+}
+
+TEST(Argumente, WordsOfTheWideCommandLine)
+{
+    const auto echte = __imp_GetCommandLineW;
+    setze(__imp_GetCommandLineW, gegebene_befehlszeile);
+    const std::vector<dateiname> namen = argumente(0, nullptr);
+    setze(__imp_GetCommandLineW, echte);
+    ASSERT_EQ(namen.size(), 3U);
+    EXPECT_EQ(namen[0].breit, L"wertsieb.exe");
+    EXPECT_EQ(namen[1].breit, L"z\u00E4hler \u20AC.log");
+    EXPECT_EQ(namen[2].breit, L"") << "a word that is no Unicode names no file";
+}
+
+TEST(Argumente, WithoutTheSystemsSplitTheRuntimesWords)
+{
+    const auto echte = __imp_CommandLineToArgvW;
+    setze(__imp_CommandLineToArgvW, keine_zerlegung);
+    char programm[] = "wertsieb.exe";
+    char log[] = "z\xC3\xA4hler.log";
+    char leer[] = "";
+    char* argv[] = {programm, log, leer, nullptr};
+    const std::vector<dateiname> namen = argumente(3, argv);
+    setze(__imp_CommandLineToArgvW, echte);
+    ASSERT_EQ(namen.size(), 3U);
+    EXPECT_EQ(namen[0].breit, L"wertsieb.exe");
+    EXPECT_EQ(namen[1].breit, L"z\u00E4hler.log") << "the words are read as UTF-8";
+    EXPECT_EQ(namen[2].breit, L"");
 }
 
 std::string kanalname(const testing::TestParamInfo<int>& info)

@@ -884,6 +884,7 @@ struct Windowsfall {
     int exitcode;
     std::vector<Erwartung> nachher;
     int ohne_griff = -1; // with `roh`: the standard descriptor started without a handle
+    Start start = Start::normal;
 };
 
 void PrintTo(const Windowsfall& fall, std::ostream* aus)
@@ -930,6 +931,9 @@ const Windowsfall windowsfaelle[] = {
      {{"aus" + ersatzzeichen + ".txt", "", Art::fehlt}}},
     {"lone_surrogate_in_log_name", {}, u"\xD800.log aus.txt", {{ersatzzeichen + ".log", demo}},
      banner + oeffnen_fehler, 2, {{"aus.txt", ""}, {ersatzzeichen + ".log", demo}}},
+    // Nor is it standard input, where a log comes in.
+    {"lone_surrogate_log_name_beside_a_piped_log", {}, u"\xD800.log aus.txt", {log_mit_einem_satz},
+     banner + oeffnen_fehler, 2, {{"aus.txt", ""}}, -1, Start::log_aus_leitung},
     // Started without a console (a scheduled task): a standard descriptor
     // without a handle is no closed one, and the report is whole.
     {"stdin_without_handle", {}, u"log aus.txt", {log_mit_einem_satz}, banner + bericht_eines_satzes, 0,
@@ -945,7 +949,7 @@ class Windows : public testing::TestWithParam<Windowsfall> {};
 TEST_P(Windows, ExactBytes)
 {
     const Windowsfall& fall = GetParam();
-    Fall lauf{fall.name, fall.argumente, fall.vorher, fall.konsole, fall.exitcode, fall.nachher};
+    Fall lauf{fall.name, fall.argumente, fall.vorher, fall.konsole, fall.exitcode, fall.nachher, fall.start};
     lauf.nur_windows = "Windows's names and command line";
     lauf.roh = fall.roh;
     lauf.ohne_griff = fall.ohne_griff;
