@@ -219,13 +219,15 @@ TEST(Argumente, WithoutTheSystemsSplitTheRuntimesWords)
     char programm[] = "wertsieb.exe";
     char log[] = "z\xC3\xA4hler.log";
     char leer[] = "";
-    char* argv[] = {programm, log, leer, nullptr};
-    const std::vector<dateiname> namen = argumente(3, argv);
+    char buchstabe[] = "a";
+    char* argv[] = {programm, log, leer, buchstabe, nullptr};
+    const std::vector<dateiname> namen = argumente(4, argv);
     setze(__imp_CommandLineToArgvW, echte);
-    ASSERT_EQ(namen.size(), 3U);
+    ASSERT_EQ(namen.size(), 4U);
     EXPECT_EQ(namen[0].breit, L"wertsieb.exe");
     EXPECT_EQ(namen[1].breit, L"z\u00E4hler.log") << "the words are read as UTF-8";
     EXPECT_EQ(namen[2].breit, L"");
+    EXPECT_EQ(namen[3].breit, L"a");
 }
 
 std::string kanalname(const testing::TestParamInfo<int>& info)
