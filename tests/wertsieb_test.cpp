@@ -33,7 +33,20 @@ namespace {
 // gross_danach and gross_davor: a sparse file of more than 2 GiB, its text
 // at the start or at the end; laufwerk: a drive letter of the Wine prefix
 // (the path, such as "y:") that reaches the working directory.
-enum class Art { datei, verzeichnis, symlink, hardlink, fifo, stille_fifo, fehlt, gross_danach, gross_davor, laufwerk };
+// gehalten: a file that another Windows process holds without sharing it.
+enum class Art {
+    datei,
+    verzeichnis,
+    symlink,
+    hardlink,
+    fifo,
+    stille_fifo,
+    fehlt,
+    gross_danach,
+    gross_davor,
+    laufwerk,
+    gehalten
+};
 
 // Beyond 31 bits of offset: a 32-bit file call without large-file support
 // fails on such a file.
@@ -195,6 +208,41 @@ void PrintTo(const Fall& fall, std::ostream* aus)
 }
 
 // Returns the process that reads a fifo, or 0.
+// Starts tests/halter.exe on the file at `pfad` and waits until it holds the
+// file; its process, to be killed after the case.
+pid_t halte(const fs::path& pfad)
+{
+    const fs::path halter = fs::path(programm().back()).parent_path() / "tests" / "halter.exe";
+    EXPECT_TRUE(fs::exists(halter)) << "the holder of files is built with the Windows tests";
+    int leitung[2];
+    if (pipe(leitung) != 0) {
+        ADD_FAILURE() << "pipe";
+        return 0;
+    }
+    std::vector<std::string> worte = starter();
+    worte.push_back(halter.string());
+    worte.push_back(windows_pfad(pfad));
+    const pid_t kind = fork();
+    if (kind == 0) {
+        dup2(leitung[1], 1);
+        close(leitung[0]);
+        close(leitung[1]);
+        std::vector<char*> argv;
+        for (std::string& wort : worte) {
+            argv.push_back(wort.data());
+        }
+        argv.push_back(nullptr);
+        setpgid(0, 0);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(leitung[1]);
+    // In the console's text mode: with a carriage return.
+    EXPECT_EQ(lies_aus(leitung[0], true), "gehalten\r\n") << "the holder did not take " << pfad;
+    close(leitung[0]);
+    return kind;
+}
+
 pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
 {
     const fs::path pfad = arbeit / vorlage.pfad;
@@ -247,6 +295,9 @@ pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
         fs::remove(laufwerke() / vorlage.pfad);
         fs::create_directory_symlink(arbeit, laufwerke() / vorlage.pfad);
         break;
+    case Art::gehalten:
+        schreib(pfad, vorlage.inhalt);
+        return halte(pfad);
     case Art::fehlt:
         break;
     }
@@ -265,6 +316,7 @@ void pruefe_nachher(const fs::path& arbeit, const Erwartung& erwartung)
         break;
     case Art::datei:
     case Art::hardlink:
+    case Art::gehalten:
         ASSERT_TRUE(fs::is_regular_file(status)) << erwartung.pfad;
         // A large file left as it was is not read into memory.
         if (fs::file_size(pfad) > erwartung.inhalt.size()) {
@@ -931,6 +983,12 @@ const Windowsfall windowsfaelle[] = {
      {{"aus" + ersatzzeichen + ".txt", "", Art::fehlt}}},
     {"lone_surrogate_in_log_name", {}, u"\xD800.log aus.txt", {{ersatzzeichen + ".log", demo}},
      banner + oeffnen_fehler, 2, {{"aus.txt", ""}, {ersatzzeichen + ".log", demo}}},
+    // A log that its logging program holds without sharing cannot be read,
+    // and is still known by its name.
+    {"log_held_without_sharing", {"log", "aus.txt"}, {}, {{"log", log_mit_einem_satz.inhalt, Art::gehalten}},
+     banner + oeffnen_fehler, 2, {{"aus.txt", ""}, log_unveraendert}},
+    {"held_log_named_twice", {"log", "@/log"}, {}, {{"log", log_mit_einem_satz.inhalt, Art::gehalten}},
+     banner + dieselbe_fehler, 1, {log_unveraendert}},
     // Nor is it standard input, where a log comes in.
     {"lone_surrogate_log_name_beside_a_piped_log", {}, u"\xD800.log aus.txt", {log_mit_einem_satz},
      banner + oeffnen_fehler, 2, {{"aus.txt", ""}}, -1, Start::log_aus_leitung},
