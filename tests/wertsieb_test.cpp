@@ -209,37 +209,47 @@ void PrintTo(const Fall& fall, std::ostream* aus)
 
 // Returns the process that reads a fifo, or 0.
 // Starts tests/halter.exe on the file at `pfad` and waits until it holds the
-// file; its process, to be killed after the case.
+// file; its process, to be killed after the case. Now and then Wine fails to
+// start a program at all, which then says nothing: it is started again.
 pid_t halte(const fs::path& pfad)
 {
     const fs::path halter = fs::path(programm().back()).parent_path() / "tests" / "halter.exe";
     EXPECT_TRUE(fs::exists(halter)) << "the holder of files is built with the Windows tests";
-    int leitung[2];
-    if (pipe(leitung) != 0) {
-        ADD_FAILURE() << "pipe";
-        return 0;
-    }
     std::vector<std::string> worte = starter();
     worte.push_back(halter.string());
     worte.push_back(windows_pfad(pfad));
-    const pid_t kind = fork();
-    if (kind == 0) {
-        dup2(leitung[1], 1);
-        close(leitung[0]);
-        close(leitung[1]);
-        std::vector<char*> argv;
-        for (std::string& wort : worte) {
-            argv.push_back(wort.data());
+    std::string antwort;
+    pid_t kind = 0;
+    for (int versuch = 1; versuch <= 3 && antwort.empty(); ++versuch) {
+        if (kind > 0) {
+            kill(kind, SIGKILL);
+            waitpid(kind, nullptr, 0);
         }
-        argv.push_back(nullptr);
-        setpgid(0, 0);
-        execvp(argv[0], argv.data());
-        _exit(127);
+        int leitung[2];
+        if (pipe(leitung) != 0) {
+            ADD_FAILURE() << "pipe";
+            return 0;
+        }
+        kind = fork();
+        if (kind == 0) {
+            dup2(leitung[1], 1);
+            close(leitung[0]);
+            close(leitung[1]);
+            std::vector<char*> argv;
+            for (std::string& wort : worte) {
+                argv.push_back(wort.data());
+            }
+            argv.push_back(nullptr);
+            setpgid(0, 0);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(leitung[1]);
+        antwort = lies_aus(leitung[0], true);
+        close(leitung[0]);
     }
-    close(leitung[1]);
     // In the console's text mode: with a carriage return.
-    EXPECT_EQ(lies_aus(leitung[0], true), "gehalten\r\n") << "the holder did not take " << pfad;
-    close(leitung[0]);
+    EXPECT_EQ(antwort, "gehalten\r\n") << "the holder did not take " << pfad;
     return kind;
 }
 
