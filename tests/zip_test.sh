@@ -29,7 +29,9 @@ html="$arbeit/wertsieb-$version-win64/wertsieb.html"
 grep -q "Durchflussz&auml;hlers" "$html" || fehler "the manual is not German HTML"
 # The record keeps its columns, the columns are named, and the manual names
 # Windows's files, no Linux path.
-grep -q "<pre[^>]*>     16/11/2005           15:25:31            0004.718</pre>" "$html" || fehler "record example"
+# The record stands under the column ruler, each a whole line of its own.
+grep -qx "012345678901234567890123456789012345678901234567890123" "$html" || fehler "column ruler"
+grep -qx "     16/11/2005           15:25:31            0004.718" "$html" || fehler "record example"
 # groff's HTML breaks lines where it likes: the sentence is looked for across them.
 tr '\n' ' ' < "$html" | grep -q "46&ndash;49 und die Tausendstel in 51&ndash;53" || fehler "the columns"
 grep -q "<h2>WINDOWS" "$html" || fehler "no Windows section"
