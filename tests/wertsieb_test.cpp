@@ -207,7 +207,6 @@ void PrintTo(const Fall& fall, std::ostream* aus)
     *aus << fall.name;
 }
 
-// Returns the process that reads a fifo, or 0.
 // Starts tests/halter.exe on the file at `pfad` and waits until it holds the
 // file; its process, to be killed after the case. Now and then Wine fails to
 // start a program at all, which then says nothing: it is started again.
@@ -253,6 +252,7 @@ pid_t halte(const fs::path& pfad)
     return kind;
 }
 
+// Returns the process that reads a fifo or holds the file, or 0.
 pid_t lege_an(const fs::path& arbeit, const Vorlage& vorlage)
 {
     const fs::path pfad = arbeit / vorlage.pfad;
