@@ -87,6 +87,24 @@ template <typename Zeiger> void setze(Zeiger& eintrag, Zeiger wert)
     ::VirtualProtect(&eintrag, sizeof eintrag, alt, &alt);
 }
 
+// A slot pointed at a stand-in for as long as this lives: the system's call
+// is back however the scope ends, also by an exception or a failed ASSERT,
+// so that no later test meets the stand-in.
+template <typename Zeiger> class Ersatz {
+public:
+    Ersatz(Zeiger& eintrag, Zeiger stellvertreter) : eintrag_(eintrag), echt_(eintrag)
+    {
+        setze(eintrag_, stellvertreter);
+    }
+    ~Ersatz() { setze(eintrag_, echt_); }
+    Ersatz(const Ersatz&) = delete;
+    Ersatz& operator=(const Ersatz&) = delete;
+
+private:
+    Zeiger& eintrag_;
+    Zeiger echt_;
+};
+
 // What the descriptors 0 to 9 were before the set-up and are after it: the
 // handle behind each (-1 where none), the type of 0 to 2, and the set-up's
 // answer.
@@ -210,10 +228,11 @@ LPWSTR* WINAPI keine_zerlegung(LPCWSTR, int*)
 
 TEST(Argumente, WordsOfTheWideCommandLine)
 {
-    const auto echte = __imp_GetCommandLineW;
-    setze(__imp_GetCommandLineW, gegebene_befehlszeile);
-    const std::vector<dateiname> namen = argumente(0, nullptr);
-    setze(__imp_GetCommandLineW, echte);
+    std::vector<dateiname> namen;
+    {
+        const Ersatz ersatz(__imp_GetCommandLineW, gegebene_befehlszeile);
+        namen = argumente(0, nullptr);
+    }
     ASSERT_EQ(namen.size(), 3U);
     EXPECT_EQ(namen[0].breit, L"wertsieb.exe");
     EXPECT_EQ(namen[1].breit, L"z\u00E4hler \u20AC.log");
@@ -222,15 +241,16 @@ TEST(Argumente, WordsOfTheWideCommandLine)
 
 TEST(Argumente, WithoutTheSystemsSplitTheRuntimesWords)
 {
-    const auto echte = __imp_CommandLineToArgvW;
-    setze(__imp_CommandLineToArgvW, keine_zerlegung);
     char programm[] = "wertsieb.exe";
     char log[] = "z\xC3\xA4hler.log";
     char leer[] = "";
     char buchstabe[] = "a";
     char* argv[] = {programm, log, leer, buchstabe, nullptr};
-    const std::vector<dateiname> namen = argumente(4, argv);
-    setze(__imp_CommandLineToArgvW, echte);
+    std::vector<dateiname> namen;
+    {
+        const Ersatz ersatz(__imp_CommandLineToArgvW, keine_zerlegung);
+        namen = argumente(4, argv);
+    }
     ASSERT_EQ(namen.size(), 4U);
     EXPECT_EQ(namen[0].breit, L"wertsieb.exe");
     EXPECT_EQ(namen[1].breit, L"z\u00E4hler.log") << "the words are read as UTF-8";
@@ -298,14 +318,12 @@ TEST(Dateikennung, WithoutFileInformationAnOwnFileStillOpens)
 {
     Ordner ordner;
     const dateiname eigene = ordner.datei("werte.sample", "alt\n");
-    const auto echte = __imp_GetFileInformationByHandle;
-    setze(__imp_GetFileInformationByHandle, keine_dateiinformation);
     bool offen = false;
     {
+        const Ersatz ersatz(__imp_GetFileInformationByHandle, keine_dateiinformation);
         const ausgabe_datei demo(eigene, ausgabe_datei::art::eigene_datei);
         offen = demo.ist_offen();
     }
-    setze(__imp_GetFileInformationByHandle, echte);
     EXPECT_TRUE(offen) << "a regular file whose links the system does not tell has its one name";
 }
 
@@ -314,10 +332,11 @@ TEST(Dateikennung, WithoutFileInformationTwoFilesAreTwo)
     Ordner ordner;
     const dateiname log = ordner.datei("log", "x\n");
     const dateiname bericht = ordner.datei("bericht.txt", alter_bericht);
-    const auto echte = __imp_GetFileInformationByHandle;
-    setze(__imp_GetFileInformationByHandle, keine_dateiinformation);
-    const bool dieselbe = ist_dieselbe_datei(log, bericht);
-    setze(__imp_GetFileInformationByHandle, echte);
+    bool dieselbe = true;
+    {
+        const Ersatz ersatz(__imp_GetFileInformationByHandle, keine_dateiinformation);
+        dieselbe = ist_dieselbe_datei(log, bericht);
+    }
     EXPECT_FALSE(dieselbe);
 }
 
@@ -375,14 +394,12 @@ TEST(Sperre, FileSystemWithoutLocks)
 {
     Ordner ordner;
     const dateiname name = ordner.datei("bericht.txt", alter_bericht);
-    const auto echte = __imp_LockFileEx;
-    setze(__imp_LockFileEx, keine_sperre);
     bool gesperrt = false;
     {
+        const Ersatz ersatz(__imp_LockFileEx, keine_sperre);
         const ausgabe_datei bericht(name);
         gesperrt = bericht.sperre();
     }
-    setze(__imp_LockFileEx, echte);
     EXPECT_TRUE(gesperrt);
 }
 
@@ -451,11 +468,12 @@ TEST(Argumente, TheWordsArrayIsFreed)
 {
     echte_zerlegung = __imp_CommandLineToArgvW;
     echte_freigabe = __imp_LocalFree;
-    setze(__imp_CommandLineToArgvW, merkende_zerlegung);
-    setze(__imp_LocalFree, merkende_freigabe);
-    const std::vector<dateiname> namen = argumente(0, nullptr);
-    setze(__imp_LocalFree, echte_freigabe);
-    setze(__imp_CommandLineToArgvW, echte_zerlegung);
+    std::vector<dateiname> namen;
+    {
+        const Ersatz zerlegung(__imp_CommandLineToArgvW, merkende_zerlegung);
+        const Ersatz freigabe(__imp_LocalFree, merkende_freigabe);
+        namen = argumente(0, nullptr);
+    }
     EXPECT_FALSE(namen.empty());
     ASSERT_NE(zerlegte_woerter, nullptr);
     EXPECT_EQ(freigegeben, static_cast<HLOCAL>(zerlegte_woerter));
