@@ -214,9 +214,8 @@ pid_t halte(const fs::path& pfad)
 {
     const fs::path halter = fs::path(programm().back()).parent_path() / "tests" / "halter.exe";
     EXPECT_TRUE(fs::exists(halter)) << "the holder of files is built with the Windows tests";
-    std::vector<std::string> worte = starter();
-    worte.push_back(halter.string());
-    worte.push_back(windows_pfad(pfad));
+    std::vector<std::string> befehl = starter();
+    befehl.push_back(halter.string());
     std::string antwort;
     pid_t kind = 0;
     for (int versuch = 1; versuch <= 3 && antwort.empty(); ++versuch) {
@@ -224,28 +223,15 @@ pid_t halte(const fs::path& pfad)
             kill(kind, SIGKILL);
             waitpid(kind, nullptr, 0);
         }
-        int leitung[2];
-        if (pipe(leitung) != 0) {
-            ADD_FAILURE() << "pipe";
+        const Gestartet gestartet =
+            beginne(pfad.parent_path(), {windows_pfad(pfad)}, Start::konsole_geht, {}, {}, 0, "-halter", befehl);
+        if (gestartet.kind < 0) {
+            ADD_FAILURE() << "the holder could not be started";
             return 0;
         }
-        kind = fork();
-        if (kind == 0) {
-            dup2(leitung[1], 1);
-            close(leitung[0]);
-            close(leitung[1]);
-            std::vector<char*> argv;
-            for (std::string& wort : worte) {
-                argv.push_back(wort.data());
-            }
-            argv.push_back(nullptr);
-            setpgid(0, 0);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        close(leitung[1]);
-        antwort = lies_aus(leitung[0], true);
-        close(leitung[0]);
+        kind = gestartet.kind;
+        antwort = lies_aus(gestartet.leitung, true);
+        close(gestartet.leitung);
     }
     // In the console's text mode: with a carriage return.
     EXPECT_EQ(antwort, "gehalten\r\n") << "the holder did not take " << pfad;
